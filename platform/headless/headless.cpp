@@ -1,0 +1,179 @@
+// The headless twin of the device services: no display or sound device. Input comes from the
+// test's script, random draws can be fixed, and everything the game asks of the devices is
+// recorded. The software compositor does all the drawing, as in the real game.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int STUCK_SNAPSHOTS = 100000;
+
+bool service_ok(HeadlessService service) { return !bench().service_fails[service]; }
+
+// A WAVE image counts as registered when it has the RIFF and WAVE marks and a format chunk.
+bool readable_wave(const unsigned char* data, std::size_t size) {
+  return data && size >= 44 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0;
+}
+
+}  // namespace
+
+HeadlessBench& bench() {
+  static HeadlessBench instance;
+  return instance;
+}
+
+void headless_reset() {
+  software_reset();
+  bench() = HeadlessBench();
+  set_program_folder("");
+}
+
+std::vector<int> sounds_in_frame(int frame) {
+  std::vector<int> numbers;
+  for (const SoundRecord& s : bench().sounds)
+    if (s.frame == frame) numbers.push_back(s.number);
+  return numbers;
+}
+
+std::vector<int> sounds_since(std::size_t first_record) {
+  std::vector<int> numbers;
+  for (std::size_t i = first_record; i < bench().sounds.size(); ++i) numbers.push_back(bench().sounds[i].number);
+  return numbers;
+}
+
+uint32_t shown_pixel(int x, int y) {
+  const Surface& shown = bench().last_shown;
+  if (x < 0 || y < 0 || x >= shown.width || y >= shown.height) return 0;
+  return shown.pixels[std::size_t(y) * shown.width + x];
+}
+
+// ---- start-up checks
+
+int platform_init_mouse() { return 1; }
+int platform_init_keyboard() { return service_ok(SERVICE_KEYBOARD); }
+int platform_init_sprites() { return service_ok(SERVICE_SPRITES); }
+int platform_init_sprites3d() { return service_ok(SERVICE_SPRITES3D); }
+int platform_init_sound() { return service_ok(SERVICE_SOUND); }
+
+// ---- window
+
+void platform_open_window(int client_width, int client_height, const char* title) {
+  HeadlessBench& b = bench();
+  b.window_open = true;
+  b.client_width = client_width;
+  b.client_height = client_height;
+  b.window_ops.push_back({WINDOW_OPEN, client_width, client_height, title ? title : ""});
+}
+
+void platform_open_screen(int width, int height) {
+  if (bench().screen_fails) return;
+  software_open_screen(width, height);
+}
+
+void platform_set_client_size(int width, int height) {
+  bench().client_width = width;
+  bench().client_height = height;
+  bench().window_ops.push_back({WINDOW_SET_SIZE, width, height, ""});
+}
+
+void platform_move_window(int x, int y) {
+  bench().window_x = x;
+  bench().window_y = y;
+  bench().window_ops.push_back({WINDOW_MOVE, x, y, ""});
+}
+
+void platform_handle_event() {}
+
+void platform_flip() {
+  HeadlessBench& b = bench();
+  b.last_shown = screen_surface();
+  b.flips += 1;
+  b.snapshots_since_flip = 0;
+}
+
+// ---- text
+
+void draw_text(int x, int y, int red, int green, int blue, const std::string& utf8_text) {
+  bench().texts.push_back({bench().flips, x, y, red, green, blue, utf8_text});
+}
+
+// ---- keyboard and mouse
+
+void keyboard_snapshot() {
+  HeadlessBench& b = bench();
+  if (++b.snapshots_since_flip > STUCK_SNAPSHOTS) throw HeadlessStuck{};
+  if (!b.queued_keys.empty()) {
+    b.snapshot = b.queued_keys.front();
+    b.queued_keys.pop_front();
+  } else {
+    b.snapshot = b.keys_held;
+  }
+}
+
+int key_held(int scan_code) {
+  const auto& keys = bench().snapshot;
+  return std::find(keys.begin(), keys.end(), scan_code) != keys.end() ? 1 : 0;
+}
+
+void mouse_read() {
+  HeadlessBench& b = bench();
+  const int width = std::max(1, platform_screen_width()), height = std::max(1, platform_screen_height());
+  b.pointer_x = std::clamp(b.pointer_x + b.pending_dx, 0, width - 1);
+  b.pointer_y = std::clamp(b.pointer_y + b.pending_dy, 0, height - 1);
+  b.pending_dx = b.pending_dy = 0;
+  b.button_at_reading = b.button;
+}
+
+int mouse_x() { return bench().pointer_x; }
+int mouse_y() { return bench().pointer_y; }
+int mouse_button() { return bench().button_at_reading; }
+
+// ---- sound
+
+void sound_register_wav(int number, const unsigned char* data, std::size_t size) {
+  if (readable_wave(data, size)) bench().registered_sounds.push_back(number);
+}
+
+void sound_play(int number) {
+  HeadlessBench& b = bench();
+  // Only registered numbers make a sound; the record keeps every request so tests see the game's asks.
+  b.sounds.push_back({b.flips, number});
+}
+
+// ---- boxes, time, chance, the end
+
+void message_box(const char* title, const char* text) { bench().boxes.push_back({title, text}); }
+
+void wait_ms(int milliseconds) {
+  bench().waits.push_back(milliseconds);
+  if (milliseconds > 0) bench().tick += milliseconds;
+}
+
+int tick_count() { return bench().tick; }
+
+void random_seed(int seed) { bench().generator = unsigned(seed) * 2654435761u + 1u; }
+
+int random_number(int n) {
+  HeadlessBench& b = bench();
+  b.random_requests.push_back(n);
+  if (!b.queued_random.empty()) {
+    const int value = b.queued_random.front();
+    b.queued_random.pop_front();
+    if (value < 0 || value > n) {
+      std::fprintf(stderr, "headless: queued random %d is outside 0..%d\n", value, n);
+      throw HeadlessStuck{};
+    }
+    return value;
+  }
+  b.generator = b.generator * 1103515245u + 12345u;
+  return n <= 0 ? 0 : int((b.generator >> 8) % unsigned(n + 1));
+}
+
+void platform_exit(int status) {
+  close_all_files();
+  throw HeadlessExit{status};
+}

@@ -1,0 +1,90 @@
+// The headless twin's bench controls: what a test scripts (keys, mouse, button, random draws,
+// failing services) and what it reads back (sounds, boxes, window operations, waits, flips,
+// texts, the last shown frame). The game itself never includes this header.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/software/software.h"
+
+// Thrown by platform_exit in the headless twin, so the harness gets control back.
+struct HeadlessExit {
+  int status;
+};
+
+// Thrown when the game waits on input the script will never give (a pause without a Space release).
+struct HeadlessStuck {};
+
+enum HeadlessService { SERVICE_KEYBOARD, SERVICE_SPRITES, SERVICE_SPRITES3D, SERVICE_SOUND, SERVICE_COUNT };
+
+struct SoundRecord {
+  int frame;   // flips shown before it was played
+  int number;
+};
+
+struct BoxRecord {
+  std::string title, text;
+};
+
+enum WindowOpKind { WINDOW_OPEN, WINDOW_SET_SIZE, WINDOW_MOVE };
+
+struct WindowOp {
+  WindowOpKind kind;
+  int a, b;           // open / set size: client width and height; move: x and y
+  std::string title;  // open only
+};
+
+struct TextRecord {
+  int frame;
+  int x, y;
+  int red, green, blue;
+  std::string text;
+};
+
+struct HeadlessBench {
+  // ---- script
+  bool service_fails[SERVICE_COUNT] = {};
+  bool screen_fails = false;                   // the window opens but no screen inside it
+  std::vector<int> keys_held;                  // held at every snapshot unless one is queued
+  std::deque<std::vector<int>> queued_keys;    // each snapshot takes the next of these first
+  int pending_dx = 0, pending_dy = 0;          // motion delivered at the next mouse reading
+  int button = 0;                              // left button as the next readings see it
+  std::deque<int> queued_random;               // raw answers of random_number, in order
+  unsigned generator = 12345;                  // used once the queue is empty
+
+  // ---- record
+  std::vector<SoundRecord> sounds;
+  std::vector<BoxRecord> boxes;
+  std::vector<WindowOp> window_ops;
+  std::vector<int> waits;
+  std::vector<int> random_requests;            // the n of every random_number(n), in order
+  std::vector<TextRecord> texts;
+  int flips = 0;
+  int snapshots_since_flip = 0;
+  int tick = 0;                                // fake clock, advanced by waits
+  Surface last_shown;                          // the back buffer as the last flip showed it
+
+  // ---- state of the fake devices
+  int pointer_x = 0, pointer_y = 0;
+  int button_at_reading = 0;
+  std::vector<int> snapshot;
+  bool window_open = false;
+  int client_width = 0, client_height = 0;
+  int window_x = 0, window_y = 0;
+  std::vector<int> registered_sounds;          // numbers with a readable WAVE image
+};
+
+HeadlessBench& bench();
+// The bench of the running test.
+void headless_reset();
+// A fresh platform: no sprites, pictures, sounds or window; empty script and records.
+
+// Helpers a test reads well with.
+std::vector<int> sounds_in_frame(int frame);
+// The sounds played while `frame` flips had been shown.
+std::vector<int> sounds_since(std::size_t first_record);
+// The sounds recorded from this index of bench().sounds on.
+uint32_t shown_pixel(int x, int y);
+// A pixel of the last shown frame (0x00RRGGBB), 0 outside it.

@@ -1,0 +1,142 @@
+// The platform services the game is built on: screen and sprites, pictures, text, keyboard,
+// mouse, window, sound, files, message boxes, time and chance. Everything is addressed by number.
+// The game includes this header and nothing else of the platform; which implementation answers
+// (the SDL one or the headless twin) is chosen when the program is linked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// ---- Start-up checks -------------------------------------------------------------------------
+// Each returns 1 when the service is ready, 0 when it cannot be brought up.
+
+int platform_init_mouse();
+// Mouse input; the game does not test the answer.
+int platform_init_keyboard();
+// Keyboard input; also needs a real display, so 0 where there is none.
+int platform_init_sprites();
+// The 2D sprite and screen service.
+int platform_init_sprites3d();
+// The translucent (3D) sprite service.
+int platform_init_sound();
+// Sound output with one voice per sound number.
+
+// ---- Window and screen -----------------------------------------------------------------------
+
+void platform_open_window(int client_width, int client_height, const char* title);
+// Opens the game window centred on the desktop, with title bar, close button and sizing border, shown and active.
+void platform_open_screen(int width, int height);
+// Creates the back buffer of this size inside the window; flips stretch it to the client area less 5-pixel right and bottom margins.
+void platform_set_client_size(int width, int height);
+// Sets the window's client size; its top-left corner stays where it is.
+void platform_move_window(int x, int y);
+// Moves the window's outer top-left corner to this desktop position without resizing it.
+void platform_handle_event();
+// Lets the window handle at most one pending event; never waits. The close button is ignored.
+void platform_flip();
+// Shows the back buffer in the window, then holds the pace to at most 60 frames per second.
+void platform_clear_screen(int red, int green, int blue);
+// Fills the whole back buffer with one colour.
+int platform_screen_width();
+int platform_screen_height();
+// The back buffer's size, 0 before it is opened.
+
+// ---- Sprites ---------------------------------------------------------------------------------
+// Sprite numbers run from 0 to SPRITE_NUMBER_LIMIT - 1. Black (0, 0, 0) is every sprite's
+// transparent colour for contact and for translucent drawing.
+
+constexpr int SPRITE_NUMBER_LIMIT = 23000;
+
+int sprite_create(int number, int width, int height);
+// Makes (or replaces) sprite `number`, filled black; 1 on success, 0 if it cannot be made (no screen, bad size or number).
+int sprite_exists(int number);
+// 1 while sprite `number` exists.
+void sprite_paint_picture(int sprite, int picture_handle, int x, int y);
+// Paints a picture into a sprite with its top-left corner at (x, y), at its own size, clipped to the sprite; a missing picture paints nothing.
+void sprite_fill_rect(int sprite, int x, int y, int width, int height, int red, int green, int blue);
+// Fills a rectangle of a sprite with one colour, clipped to the sprite.
+void sprite_draw(int sprite, int x, int y);
+// Copies the whole sprite, black included, onto the back buffer at (x, y), clipped at the screen edges.
+int sprite_contact(int sprite_a, int x_a, int y_a, int sprite_b, int x_b, int y_b);
+// 1 when the two sprites' rectangles overlap (touching edges do not) and some overlapping position is non-black in both.
+
+void sprite3d_create(int number, int sprite);
+// Makes 3D sprite `number` from a sprite; it always shows the sprite's current pixels.
+void begin_scene_3d();
+void end_scene_3d();
+// Bracket translucent drawing, as the 3D service asks.
+void sprite3d_draw(int number, int x, int y, int opacity);
+// Blends the 3D sprite onto the back buffer at (x, y) with opacity 0..255, black see-through, clipped.
+
+// ---- Pictures --------------------------------------------------------------------------------
+
+int picture_register_bmp(int number, const unsigned char* data, std::size_t size);
+// Registers a BMP file image held in memory under `number`; returns its handle (> 0), or 0 if it cannot be read.
+int picture_load_file(int number, const char* file_name);
+// Loads a BMP or JPEG file under `number`, freeing what that number held; a relative name is taken from the program's folder. Returns the handle, or 0 (number left empty) if the file is missing or unreadable.
+void picture_free(int number);
+// Empties picture `number`.
+int picture_handle(int number);
+// The handle of the picture registered under `number`, 0 when there is none.
+void picture_draw(int picture_handle, int x, int y);
+// Draws a picture onto the back buffer at its own size, clipped at the screen edges; a missing picture draws nothing.
+
+// ---- Text ------------------------------------------------------------------------------------
+
+void draw_text(int x, int y, int red, int green, int blue, const std::string& utf8_text);
+// Draws one line of text on the back buffer, top-left at (x, y), glyphs only, in the default font; lines 15 pixels apart do not overlap.
+
+// ---- Keyboard and mouse ----------------------------------------------------------------------
+
+void keyboard_snapshot();
+// Takes the whole keyboard's state; a press that began and ended since the last snapshot counts as held in this one.
+int key_held(int scan_code);
+// 1 when the key with this game scan code was held in the last snapshot.
+
+void mouse_read();
+// Adds the mouse's motion since the last reading to the pointer, held inside the screen; hides and confines the system pointer.
+int mouse_x();
+int mouse_y();
+// The pointer, within 0 .. screen width - 1 and 0 .. screen height - 1.
+int mouse_button();
+// 1 when the left button was down at the last reading (a click shorter than a reading counts as down once).
+
+// ---- Sound -----------------------------------------------------------------------------------
+
+void sound_register_wav(int number, const unsigned char* data, std::size_t size);
+// Registers a RIFF WAVE image under `number`; one that cannot be read leaves the number silent.
+void sound_play(int number);
+// Stops that number's voice and plays it once from its start; other numbers keep playing; an empty number does nothing.
+
+// ---- Files -----------------------------------------------------------------------------------
+// Handles are > 0; 0 means the file could not be opened. Reads past the end give 0 and empty lines.
+
+int file_open_read(const char* name);
+// Opens an existing file for reading.
+int file_open_update(const char* name);
+// Opens a file for reading and writing, creating it empty when missing, never truncating it.
+int file_read_int8(int handle);
+int file_read_int16(int handle);
+int file_read_int32(int handle);
+// Signed little-endian values.
+std::string file_read_line(int handle);
+// Bytes up to CR, LF or NUL (consumed, not kept); CR LF counts as one line end.
+void file_write_byte(int handle, int value);
+// Writes one byte at the current position.
+void file_close(int handle);
+
+// ---- Boxes, time, chance and the end ---------------------------------------------------------
+
+void message_box(const char* title, const char* text);
+// A modal box with one OK button over the game window; returns once it is closed. Without a display, title and text go to standard error.
+void wait_ms(int milliseconds);
+// Sleeps; 0 or less returns at once.
+int tick_count();
+// Milliseconds since some fixed moment.
+void random_seed(int seed);
+// Seeds the generator once.
+int random_number(int n);
+// A uniform whole number from 0 to n inclusive.
+[[noreturn]] void platform_exit(int status);
+// Gives everything back (pointer, window, sound, files) and ends the process with this status.

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Pavolta needs to build, play and test, skipping those already present.
+set -eu
+
+packages=(
+  cmake g++ pkg-config
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libjpeg62-turbo-dev libfontconfig-dev fonts-dejavu-core
+  libgtest-dev
+  xvfb xdotool imagemagick x11-utils sox
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  run=()
+else
+  run=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+"${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

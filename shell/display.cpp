@@ -1,0 +1,66 @@
+// The window and its screen, and the keys that act on them during play: Escape, the four window
+// sizes, the arrow keys that move the window, and P to pause.
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+const char* const WINDOW_TITLE = "Pavolta - un casse-briques de l'équipe Pavolta";
+
+struct WindowSize {
+  int main_key, pad_key, width, height;
+};
+
+// Tested in this order, so the last held row wins.
+const WindowSize WINDOW_SIZES[] = {
+    {KEY_0, KEY_PAD_0, 320, 200},
+    {KEY_1, KEY_PAD_1, 640, 480},
+    {KEY_2, KEY_PAD_2, 800, 600},
+    {KEY_3, KEY_PAD_3, 1024, 768},
+};
+
+struct WindowStep {
+  int key, dx, dy;
+};
+
+const WindowStep WINDOW_STEPS[] = {
+    {KEY_UP, 0, -4},
+    {KEY_DOWN, 0, 4},
+    {KEY_RIGHT, 4, 0},
+    {KEY_LEFT, -4, 0},
+};
+
+}  // namespace
+
+void open_display(int width, int height) {
+  platform_open_window(width, height, WINDOW_TITLE);
+  platform_open_screen(width, height);
+}
+
+void handle_display_keys() {
+  if (key_held(KEY_ESCAPE)) end_program();
+  for (const WindowSize& size : WINDOW_SIZES)
+    if (key_held(size.main_key) || key_held(size.pad_key)) platform_set_client_size(size.width, size.height);
+  for (const WindowStep& step : WINDOW_STEPS) {
+    if (!key_held(step.key)) continue;
+    game.window_x += step.dx;
+    game.window_y += step.dy;
+    platform_move_window(game.window_x, game.window_y);
+  }
+  if (key_held(KEY_P)) pause_game();
+}
+
+void pause_game() {
+  int space_seen_held = 0;
+  for (;;) {
+    platform_handle_event();
+    keyboard_snapshot();
+    wait_ms(3);
+    if (key_held(KEY_SPACE)) {
+      space_seen_held = 1;
+    } else if (space_seen_held) {
+      return;
+    }
+  }
+}

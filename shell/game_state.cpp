@@ -1,0 +1,6 @@
+// The single game record.
+#include "shell/game_state.h"
+
+GameState game;
+
+void reset_game_state() { game = GameState(); }

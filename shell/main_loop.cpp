@@ -1,0 +1,127 @@
+// The main loop: begin_level, the loop head and the frame top, the play frame's steps in their
+// order, the title branch, and the pacing (flip, clear, frame delay). A step that requests
+// begin_level abandons the rest of its pass: no drawing, flip or wait follows it.
+#include "level/level.h"
+#include "platform/platform.h"
+#include "play/play.h"
+#include "present/present.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+void show_frame_and_wait() {
+  platform_flip();
+  platform_clear_screen(0, 0, 0);
+  wait_ms(game.frame_delay);  // a negative delay from the file waits nothing
+}
+
+void enter_title() {
+  game.title_shown = 1;
+  start_title_ball();
+  game.loop_entry = TITLE_LOOP;
+  run_title_frame();
+}
+
+void play_frame() {
+  draw_backdrop();
+  if (game.brick_count > SPEED_BOOST_BRICKS) game.speed_boost = 3;
+  draw_stars();
+  if (game.title_shown == 0) {
+    enter_title();
+    return;
+  }
+  draw_bricks();
+  atom_step_all();
+
+  platform_handle_event();
+  keyboard_snapshot();
+  mouse_read();
+
+  if (game.launch_latch == 0) {
+    game.ball_held = 1;
+  } else {
+    update_ball();
+    if (restart_requested()) return;
+  }
+  update_paddle();
+  missile_step();
+  chime_step();
+  draw_ball();
+  draw_paddle();
+  handle_display_keys();
+  handle_speed_keys();
+  draw_status_line();
+  show_frame_and_wait();
+
+  // Loop control. Escape released here can only happen when a pause ended with Escape held.
+  const int escape_held = key_held(KEY_ESCAPE);
+  if (game.launch_latch == 1) {
+    game.ball_held = 0;
+    game.loop_entry = FRAME_TOP;
+  } else {
+    if (game.escape_was_held && !escape_held) end_program();
+    game.loop_entry = LOOP_HEAD;
+  }
+  game.escape_was_held = escape_held;
+}
+
+}  // namespace
+
+bool restart_requested() { return game.restart_code != 0; }
+
+void begin_level() {
+  if (game.restart_code == 1) {
+    game.restart_code = 0;
+    game.window_open = 1;
+    load_level();
+  }
+  if (game.restart_code == 2) {
+    game.restart_code = 0;
+    game.level_number += 1;
+    game.level_file_name = level_file_name_for(game.level_number);
+    game.window_open = 1;
+    game.autopilot_bounces = 0;
+    read_frame_delay();
+    game.big_paddle_bounces = 0;
+    game.ball_kind = 0;
+    game.free_paddle_bounces = 0;
+    game.missiles_left = 0;
+    game.slow_hits = 0;
+    sprite_paint_picture(SPRITE_SMALL_PADDLE, game.small_paddle_picture, 0, 0);
+    load_level();
+  }
+  game.remaining_bricks = game.brick_count;
+  game.ball_dy = -2;
+  game.ball_y = game.field_height - 124;
+  game.ball_x = game.paddle_x;
+  // A ball that passed the bottom in the frame that cleared the last level must not cost the next one.
+  game.ball_lost = 0;
+  game.loop_entry = LOOP_HEAD;
+}
+
+void run_title_frame() {
+  draw_stars();
+  move_title_ball();
+  keyboard_snapshot();
+  draw_title_texts();
+  title_start_key();
+  if (restart_requested()) return;
+  platform_flip();
+  platform_clear_screen(0, 0, 0);
+}
+
+void run_pass() {
+  if (game.loop_entry == TITLE_LOOP) {
+    run_title_frame();
+  } else {
+    if (game.loop_entry == LOOP_HEAD) game.launch_latch = mouse_button();
+    play_frame();
+  }
+  if (restart_requested()) begin_level();
+}
+
+void run_game() {
+  start_up();
+  for (;;) run_pass();
+}

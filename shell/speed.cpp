@@ -1,0 +1,51 @@
+// The ball-speed setting: the frame delay in milliseconds, kept as one signed byte at the start
+// of "vitesse.txt" so that it survives from one run to the next.
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+const char* const SPEED_FILE = "vitesse.txt";
+
+// Each key clamps only on its own side: PageUp from a negative value read from the file still counts up.
+void set_frame_delay_by_key(int change) {
+  int delay = game.frame_delay + change;
+  if (change > 0 && delay > FRAME_DELAY_MAX) delay = FRAME_DELAY_MAX;
+  if (change < 0 && delay <= 0) delay = 0;
+  game.frame_delay = int8_t(delay);
+  show_frame_delay();
+  write_frame_delay();
+  wait_ms(100);
+}
+
+}  // namespace
+
+void read_frame_delay() {
+  const int file = file_open_update(SPEED_FILE);
+  if (file == 0) {
+    game.frame_delay = 0;
+    show_fatal("Le fichier Vitesse ne peut etre ouvert\n ");
+    return;
+  }
+  game.frame_delay = int8_t(file_read_int8(file));  // an empty file reads as 0
+  file_close(file);
+}
+
+void write_frame_delay() {
+  const int file = file_open_update(SPEED_FILE);
+  if (file == 0) return;  // not reported: the setting simply is not kept
+  file_write_byte(file, game.frame_delay);
+  file_close(file);
+}
+
+void handle_speed_keys() {
+  if (key_held(KEY_PAGE_UP)) set_frame_delay_by_key(+1);
+  if (key_held(KEY_PAGE_DOWN)) set_frame_delay_by_key(-1);
+}
+
+void show_frame_delay() {
+  draw_text(10, game.field_height - 50, 150, 100, 200, "vitesse= " + std::to_string(game.frame_delay));
+}

@@ -1,0 +1,98 @@
+// The test harness over the headless twin.
+#include "tests/support/harness.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/shell.h"
+
+int run_start_up() {
+  try {
+    start_up();
+  } catch (const HeadlessExit& exit) {
+    return exit.status;
+  }
+  return STILL_RUNNING;
+}
+
+int run_passes(int count) {
+  try {
+    for (int i = 0; i < count; ++i) run_pass();
+  } catch (const HeadlessExit& exit) {
+    return exit.status;
+  }
+  return STILL_RUNNING;
+}
+
+namespace {
+
+void put_le(std::string& out, long value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 255));
+}
+
+}  // namespace
+
+std::string level_bytes(const LevelSpec& level) {
+  std::string out = "ZORVA\r\n";
+  put_le(out, level.field_width, 4);
+  put_le(out, level.field_height, 4);
+  put_le(out, level.brick_width, 1);
+  put_le(out, level.brick_height, 1);
+  const long cells = long(level.field_width / level.brick_width) * (level.field_height / level.brick_height);
+  for (long cell = 0; cell < cells; ++cell) {
+    if (cell < long(level.bricks.size())) {
+      const BrickSpec& brick = level.bricks[cell];
+      out += brick.cell_text + "\r\n";
+      put_le(out, brick.type, 1);
+      put_le(out, brick.x, 2);
+      put_le(out, brick.y, 2);
+      put_le(out, 0, 4);
+    } else {
+      out += "__\r\n";
+    }
+  }
+  out += level.backdrop + "\r\n";
+  return out;
+}
+
+void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream file(name, std::ios::binary);
+  file << bytes;
+}
+
+std::string read_file(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void GameTest::SetUp() {
+  char pattern[] = "/tmp/pavolta-test-XXXXXX";
+  folder = mkdtemp(pattern);
+  previous_folder = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  headless_reset();
+  reset_game_state();
+}
+
+void GameTest::TearDown() {
+  std::filesystem::current_path(previous_folder);
+  std::filesystem::remove_all(folder);
+}
+
+void GameTest::start_playing(const std::vector<LevelSpec>& levels) {
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    write_file("nivo" + std::to_string(i + 1) + ".zor", level_bytes(levels[i]));
+  ASSERT_EQ(run_start_up(), STILL_RUNNING);
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);  // the first pass branches to the title screen
+  bench().keys_held = {KEY_SPACE};
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);  // Space: level 1 is loaded again
+  bench().keys_held = {};
+  ASSERT_EQ(game.loop_entry, LOOP_HEAD);
+}

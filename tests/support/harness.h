@@ -1,0 +1,47 @@
+// Running the real game on the headless twin: a fresh game in a temporary folder, start-up,
+// passes of the main loop, and small writers for the files the game reads.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "shell/game_state.h"
+
+constexpr int STILL_RUNNING = -1;
+
+int run_start_up();
+// Runs start-up; STILL_RUNNING when it handed over to the main loop, else the exit status.
+int run_passes(int count);
+// Runs passes of the main loop; STILL_RUNNING, or the exit status once the program ended.
+
+struct BrickSpec {
+  int type, x, y;
+  std::string cell_text = "b";  // any text but "__" makes a brick
+};
+
+struct LevelSpec {
+  int field_width = 800, field_height = 600;
+  int brick_width = 32, brick_height = 16;
+  std::vector<BrickSpec> bricks;  // placed in the first cells, in order; the rest are empty
+  std::string backdrop;
+};
+
+std::string level_bytes(const LevelSpec& level);
+// The .zor image of a level, CR LF line ends throughout.
+void write_file(const std::string& name, const std::string& bytes);
+std::string read_file(const std::string& name);
+
+// Each test runs in a fresh temporary folder with a fresh game record and platform.
+class GameTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes nivo1.zor (and optionally more levels), runs start-up and presses Space on the title screen,
+  // so the test starts at the first play frame with the ball resting.
+  void start_playing(const std::vector<LevelSpec>& levels);
+  std::string folder;
+  std::string previous_folder;
+};
