@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libjpeg62-turbo-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev
-  xvfb xdotool imagemagick x11-utils sox
+  xvfb xfonts-base xdotool imagemagick x11-utils sox
   clang libclang-rt-14-dev
 )
 

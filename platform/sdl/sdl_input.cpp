@@ -1,0 +1,107 @@
+// Keyboard and mouse on SDL. Every pending event is taken into small records, so a key tap or a
+// click that begins and ends between two readings is still seen once; the mouse is read in
+// relative mode, which also hides the system pointer and keeps it inside the window.
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "platform/sdl/keyboard_table.h"
+#include "platform/sdl/sdl_devices.h"
+
+namespace {
+
+struct InputRecord {
+  bool key_down[GAME_SCAN_CODE_COUNT] = {};    // by game scan code, as the events left it
+  bool key_tapped[GAME_SCAN_CODE_COUNT] = {};  // went down since the last snapshot
+  bool snapshot[GAME_SCAN_CODE_COUNT] = {};
+  int motion_x = 0, motion_y = 0;  // relative motion since the last mouse reading
+  bool button_down = false;
+  bool button_clicked = false;  // went down since the last mouse reading
+  int pointer_x = 0, pointer_y = 0;
+  int button_at_reading = 0;
+  bool pointer_taken = false;
+};
+
+InputRecord input;
+
+void take_key(const SDL_KeyboardEvent& key, bool down) {
+  const int code = game_scan_code(int(key.keysym.scancode));
+  if (code <= 0 || code >= GAME_SCAN_CODE_COUNT) return;
+  if (down && !key.repeat) input.key_tapped[code] = true;
+  input.key_down[code] = down;
+}
+
+void take_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      take_key(event.key, true);
+      break;
+    case SDL_KEYUP:
+      take_key(event.key, false);
+      break;
+    case SDL_MOUSEMOTION:
+      input.motion_x += event.motion.xrel;
+      input.motion_y += event.motion.yrel;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) input.button_down = input.button_clicked = true;
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) input.button_down = false;
+      break;
+    case SDL_WINDOWEVENT:
+      // Keys let go while another window had the focus never send their release here.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        std::fill(std::begin(input.key_down), std::end(input.key_down), false);
+        input.button_down = false;
+      }
+      break;
+    default:
+      break;  // the close button among them: the game ignores it
+  }
+}
+
+}  // namespace
+
+void take_pending_events() {
+  if (!sdl_devices().video_ready) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) take_event(event);
+}
+
+void give_back_pointer() {
+  if (input.pointer_taken) SDL_SetRelativeMouseMode(SDL_FALSE);
+  input.pointer_taken = false;
+}
+
+void keyboard_snapshot() {
+  take_pending_events();
+  for (int code = 0; code < GAME_SCAN_CODE_COUNT; ++code) {
+    input.snapshot[code] = input.key_down[code] || input.key_tapped[code];
+    input.key_tapped[code] = false;
+  }
+}
+
+int key_held(int scan_code) {
+  return scan_code > 0 && scan_code < GAME_SCAN_CODE_COUNT && input.snapshot[scan_code] ? 1 : 0;
+}
+
+// The motion is taken as the mouse reports it, not scaled to the window: the paddle answers the
+// hand the same way whatever size the window is shown at.
+void mouse_read() {
+  SdlDevices& d = sdl_devices();
+  if (d.window && !input.pointer_taken) {
+    input.pointer_taken = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+    input.motion_x = input.motion_y = 0;  // where the pointer was before is not a move
+  }
+  take_pending_events();
+  const int width = std::max(1, platform_screen_width()), height = std::max(1, platform_screen_height());
+  input.pointer_x = std::clamp(input.pointer_x + input.motion_x, 0, width - 1);
+  input.pointer_y = std::clamp(input.pointer_y + input.motion_y, 0, height - 1);
+  input.motion_x = input.motion_y = 0;
+  input.button_at_reading = input.button_down || input.button_clicked ? 1 : 0;
+  input.button_clicked = false;
+}
+
+int mouse_x() { return input.pointer_x; }
+int mouse_y() { return input.pointer_y; }
+int mouse_button() { return input.button_at_reading; }
