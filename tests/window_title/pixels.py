@@ -48,13 +48,14 @@ def near(pixel, colour, tolerance):
 
 
 def gold(pixel):
+    # The gold ball's hue from its shadow side to its lit side (its white gloss aside).
     r, g, b = pixel
-    return r >= 110 and g >= 60 and r >= g and b <= 0.7 * g
+    return r >= 60 and 0.45 * r <= g <= 0.95 * r and b <= 0.6 * g
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", choices=["colour", "lit", "gold-block"])
+    parser.add_argument("check", choices=["colour", "lit", "run", "gold-block"])
     parser.add_argument("shot")
     parser.add_argument("--origin", type=lambda s: tuple(int(v) for v in s.split(",")), required=True)
     parser.add_argument("--scale", type=lambda s: tuple(float(v) for v in s.split(",")), default=(1.0, 1.0))
@@ -64,7 +65,7 @@ def main():
     parser.add_argument("--h", type=int, default=592)
     parser.add_argument("--colour", type=lambda s: tuple(int(v) for v in s.split(",")))
     parser.add_argument("--tolerance", type=int, default=40)
-    parser.add_argument("--block", type=int, default=20)
+    parser.add_argument("--block", type=int, default=12)
     args = parser.parse_args()
     rows = region(args, load(args.shot))
 
@@ -72,6 +73,15 @@ def main():
         print(sum(near(p, args.colour, args.tolerance) for row in rows for p in row))
     elif args.check == "lit":
         print(sum(sum(p) > 90 for row in rows for p in row))
+    elif args.check == "run":
+        # The longest horizontal run of lit pixels: the paddle's bar is far wider than a star or an atom.
+        best = 0
+        for row in rows:
+            length = 0
+            for p in row:
+                length = length + 1 if sum(p) > 90 else 0
+                best = max(best, length)
+        print(best)
     else:
         # The best square of gold pixels: a bouncing ball fills most of one, text never does.
         n = max(1, int(args.block * args.scale[0]))

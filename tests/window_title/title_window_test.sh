@@ -5,6 +5,7 @@
 # when it names a folder.
 set -u
 
+[ -x "${1:-}" ] || { echo "FAIL: no game program at ${1:-(none)}"; exit 1; }
 GAME=$(realpath "$1")
 HERE=$(dirname "$(realpath "$0")")
 PIXELS="python3 $HERE/pixels.py"
@@ -46,17 +47,13 @@ poll() {
   done
 }
 
-# ---- a display of our own
-for ((n = 90; n < 190; n++)); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
-  if poll 20 xwininfo -root >/dev/null 2>&1; then break; fi
-  kill "$XVFB_PID" 2>/dev/null
-  XVFB_PID=""
-done
-[ -n "$XVFB_PID" ] || fail "no free display for Xvfb"
+# ---- a display of our own: Xvfb picks a free number itself, so parallel runs never share one
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -noreset -nolisten tcp 5>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+display_ready() { [ -s "$WORK/display" ] && kill -0 "$XVFB_PID" 2>/dev/null; }
+poll 30 display_ready || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export DISPLAY=":$(head -1 "$WORK/display")"
+poll 20 xwininfo -root >/dev/null 2>&1 || fail "cannot reach the display $DISPLAY"
 
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache"
 export XDG_DATA_HOME="$WORK/home/.local/share" XDG_RUNTIME_DIR="$WORK/runtime"
@@ -133,7 +130,7 @@ title_shown() {
   shoot
   [ "$(title_line_count)" -ge 25 ] || return 1
   read -r GOLD BALL_X BALL_Y < <($PIXELS gold-block "$SHOT" --origin "$ORIGIN" --scale "$SCALE")
-  [ "$GOLD" -ge 60 ]
+  [ "$GOLD" -ge 70 ]
 }
 poll 60 title_shown || fail "title screen: first line or gold ball missing (pink $(title_line_count), gold ${GOLD:-?}%)"
 keep_shot "$SHOT" title
@@ -154,15 +151,16 @@ hold_key() {
 # ---- Space: level 1 begins
 hold_key space
 brick_row_lit() { $PIXELS lit "$SHOT" --origin "$ORIGIN" --scale "$SCALE" --x 64 --y 64 --w 640 --h 16; }
-paddle_lit() { $PIXELS lit "$SHOT" --origin "$ORIGIN" --scale "$SCALE" --x 340 --y 545 --w 120 --h 25; }
+# The paddle follows the pointer, so look for its bar anywhere along its rows.
+paddle_run() { $PIXELS run "$SHOT" --origin "$ORIGIN" --scale "$SCALE" --x 0 --y 545 --w 800 --h 22; }
 playing() {
   geometry
   shoot
-  [ "$(title_line_count)" -lt 5 ] && [ "$(brick_row_lit)" -ge 3000 ] && [ "$(paddle_lit)" -ge 200 ]
+  [ "$(title_line_count)" -lt 5 ] && [ "$(brick_row_lit)" -ge 3000 ] && [ "$(paddle_run)" -ge 40 ]
 }
-poll 60 playing || fail "no level after Space (pink $(title_line_count), bricks $(brick_row_lit), paddle $(paddle_lit))"
+poll 60 playing || fail "no level after Space (pink $(title_line_count), bricks $(brick_row_lit), paddle $(paddle_run))"
 keep_shot "$SHOT" play
-echo "play: title texts gone, bricks $(brick_row_lit) and paddle $(paddle_lit) pixels lit"
+echo "play: title texts gone, $(brick_row_lit) brick pixels lit, paddle bar $(paddle_run) pixels wide"
 
 # ---- Escape ends the game during play
 hold_key Escape
