@@ -137,6 +137,34 @@ TEST_F(PowerUpScenarioTest, AMissileFollowsThePaddleMovedInTheSameFrame) {
   EXPECT_EQ(game.missile_y, 510);
 }
 
+TEST_F(PowerUpScenarioTest, TheAutopilotWarnsAtOneBounceLeftAndItsSilentEndKeepsThePaddleUnderTheBallOneFrame) {
+  struct Case {
+    int bounces_before;
+    std::vector<int> sounds;  // the warning, the bounce, and the reminder chime of a running autopilot
+    int trailing_after;       // cleared only in the frame where the counter is 0
+    int draw_x_next_frame;    // on autopilot: the ball's x; after its end: the pointer's
+  };
+  for (const Case& c : {Case{2, {11, 1, 13}, 1, 421}, Case{1, {1}, 0, 392}}) {
+    SCOPED_TRACE(std::to_string(c.bounces_before) + " bounces left");
+    // On autopilot the paddle was drawn at the ball's last x; this pass's move lands the ball
+    // on it, its centre inside the pointer paddle's span and above the contact line.
+    game.autopilot_bounces = c.bounces_before;
+    game.paddle_draw_x = 419;
+    game.ball_dx = 1;
+    game.ball_dy = 2;
+    game.ball_x = 419;
+    game.ball_y = 534;
+    draws({}, 2);
+    EXPECT_EQ(pass(), c.sounds);
+    EXPECT_EQ(game.autopilot_bounces, c.bounces_before - 1);
+    EXPECT_EQ(game.ball_dy, -2);
+    EXPECT_EQ(game.paddle_draw_x, 420) << "under the ball in the frame of the bounce";
+    EXPECT_EQ(game.autopilot_trailing, c.trailing_after);
+    pass();
+    EXPECT_EQ(game.paddle_draw_x, c.draw_x_next_frame);
+  }
+}
+
 TEST_F(PowerUpScenarioTest, ABallFlyingThroughAnAtomCountsEveryFrameOfContactAndTheFifthThrowsItBack) {
   game.atom_active[0] = 1;
   game.atom_x[0] = 300;
