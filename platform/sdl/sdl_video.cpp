@@ -43,8 +43,9 @@ void hold_pace() {
   }
 }
 
-// PAVOLTA_FRAME_LOG names a file that receives the time of every flip in microseconds, one per
-// line, for measuring the pace. It is written as the game runs so a killed game still leaves it.
+// PAVOLTA_FRAME_LOG names a file that receives the wall-clock time of every flip in microseconds
+// since 1970, one per line, for measuring the pace against other clocks of the machine. It is
+// written as the game runs so a killed game still leaves it.
 struct FrameLog {
   bool checked = false;
   std::FILE* file = nullptr;
@@ -60,7 +61,9 @@ void log_flip() {
     if (name && *name) frame_log.file = std::fopen(name, "w");
   }
   if (!frame_log.file) return;
-  std::fprintf(frame_log.file, "%lld\n", monotonic_ns() / 1000);
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(frame_log.file, "%lld\n", now.tv_sec * 1000000LL + now.tv_nsec / 1000);
   if (++frame_log.unflushed >= 60) {
     std::fflush(frame_log.file);
     frame_log.unflushed = 0;
