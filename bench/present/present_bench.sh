@@ -8,6 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 game_binary=$(realpath "${1:-$here/../../build/game/pavolta}")
 source "$here/../../tests/window/write_level.sh"
+source "$here/../../tests/window/virtual_display.sh"
 seconds=10
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pavolta-bench-XXXXXX")
@@ -30,11 +31,7 @@ poll() {
   done
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-poll 30 test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
-poll 30 xwininfo -root >/dev/null 2>&1
+start_virtual_display "$work"
 mkdir -p "$work/home" "$work/run" "$work/game"
 chmod 700 "$work/run"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy

@@ -7,6 +7,7 @@ set -euo pipefail
 game_binary=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/write_level.sh"
+source "$here/virtual_display.sh"
 
 for tool in Xvfb xdotool xwininfo; do
   if ! command -v "$tool" >/dev/null; then
@@ -45,12 +46,7 @@ poll() {
   done
 }
 
-# A display of our own: Xvfb picks a free number and tells it through file descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-poll 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-poll 30 xwininfo -root >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
+start_virtual_display "$work" || fail "no virtual display could be started"
 
 # Everything the game or its libraries might write goes into the test folder.
 mkdir -p "$work/home" "$work/run" "$work/game"
