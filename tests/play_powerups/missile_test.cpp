@@ -76,6 +76,20 @@ TEST_F(MissileTest, TheFirstPressTestsTheMissileWhereItWasPutBackThenMovesAndDra
   EXPECT_EQ(game.missiles_left, 20) << "firing costs nothing until the missile is spent";
 }
 
+TEST_F(MissileTest, ABrickAtThePaddleIsStruckByThePressBeforeTheMissileMoves) {
+  start({{1, 420, 545}});
+  game.missiles_left = 20;
+  game.missile_y = 550;
+  press(1);
+  const std::size_t sounds = mark();
+  missile_step();
+  EXPECT_EQ(sounds_since(sounds), (std::vector<int>{3, 14}));
+  EXPECT_NE(game.brick_y[0], 545);
+  EXPECT_EQ(game.missile_in_flight, 0);
+  EXPECT_EQ(game.missile_y, 550) << "spent where it stood, never moved";
+  EXPECT_EQ(game.missiles_left, 19);
+}
+
 TEST_F(MissileTest, AFlyingMissileFollowsThePaddleAndIsSpentInTheFirstFrameStartingAboveFive) {
   start({FAR_BRICK});
   game.missiles_left = 3;
