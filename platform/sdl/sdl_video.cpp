@@ -43,8 +43,9 @@ void hold_pace() {
   }
 }
 
-// PAVOLTA_FRAME_LOG names a file that receives the time of every flip in microseconds, one per
-// line, for measuring the pace. It is written as the game runs so a killed game still leaves it.
+// PAVOLTA_FRAME_LOG names a file that receives the wall-clock time of every flip in microseconds
+// since 1970, one per line, for measuring the pace against other clocks of the machine. It is
+// written as the game runs so a killed game still leaves it.
 struct FrameLog {
   bool checked = false;
   std::FILE* file = nullptr;
@@ -60,7 +61,9 @@ void log_flip() {
     if (name && *name) frame_log.file = std::fopen(name, "w");
   }
   if (!frame_log.file) return;
-  std::fprintf(frame_log.file, "%lld\n", monotonic_ns() / 1000);
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(frame_log.file, "%lld\n", now.tv_sec * 1000000LL + now.tv_nsec / 1000);
   if (++frame_log.unflushed >= 60) {
     std::fflush(frame_log.file);
     frame_log.unflushed = 0;
@@ -85,9 +88,10 @@ void choose_present_path() {
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_DEFAULT);
-  // Relative motion by warping the pointer works with every X server, virtual ones included.
-  SDL_SetHintWithPriority(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Ctrl+C in the terminal and a system shutdown must still end the game: SDL would turn them
+  // into close requests, which the game ignores.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 }  // namespace

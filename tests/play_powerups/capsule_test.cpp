@@ -184,17 +184,20 @@ TEST_F(CapsuleTest, TheCatchTestTakesThePaddleSixteenPixelsLeftAtItsDrawnHeight)
   struct Place {
     int y_after_fall, x;
     int caught;
+    int big = 0;
   };
   const Place places[] = {
-      {530, 430, 1}, {530, 431, 0},  // capsule column 1 against the paddle's last column, 431
-      {530, 354, 1}, {530, 353, 0},  // capsule column 30 against the paddle's first column, 384
-      {520, 400, 1}, {519, 400, 0},  // capsule row 30 against the paddle's top row, 550
-      {556, 400, 1}, {557, 400, 0},  // capsule row 1 against row 557, the last non-black one
+      {530, 430, 1},    {530, 431, 0},     // capsule column 1 against the paddle's last column, 431
+      {530, 354, 1},    {530, 353, 0},     // capsule column 30 against the paddle's first column, 384
+      {520, 400, 1},    {519, 400, 0},     // capsule row 30 against the paddle's top row, 550
+      {556, 400, 1},    {557, 400, 0},     // capsule row 1 against row 557, the last non-black one
+      {530, 478, 1, 3}, {530, 479, 0, 3},  // the big paddle reaches column 479
   };
   for (const Place& p : places) {
     SCOPED_TRACE("capsule at " + std::to_string(p.x) + ", " + std::to_string(p.y_after_fall));
     game.capsule_kind = 1;
     game.capsule_caught = 0;
+    game.big_paddle_bounces = p.big;
     game.capsule_x = p.x;
     game.capsule_y = p.y_after_fall - 5;
     capsule_step();

@@ -76,6 +76,20 @@ TEST_F(MissileTest, TheFirstPressTestsTheMissileWhereItWasPutBackThenMovesAndDra
   EXPECT_EQ(game.missiles_left, 20) << "firing costs nothing until the missile is spent";
 }
 
+TEST_F(MissileTest, ABrickAtThePaddleIsStruckByThePressBeforeTheMissileMoves) {
+  start({{1, 420, 545}});
+  game.missiles_left = 20;
+  game.missile_y = 550;
+  press(1);
+  const std::size_t sounds = mark();
+  missile_step();
+  EXPECT_EQ(sounds_since(sounds), (std::vector<int>{3, 14}));
+  EXPECT_NE(game.brick_y[0], 545);
+  EXPECT_EQ(game.missile_in_flight, 0);
+  EXPECT_EQ(game.missile_y, 550) << "spent where it stood, never moved";
+  EXPECT_EQ(game.missiles_left, 19);
+}
+
 TEST_F(MissileTest, AFlyingMissileFollowsThePaddleAndIsSpentInTheFirstFrameStartingAboveFive) {
   start({FAR_BRICK});
   game.missiles_left = 3;
@@ -155,6 +169,27 @@ TEST_F(MissileTest, TheLastMissileWaitsAtThePaddlesLeftEdge) {
   EXPECT_EQ(game.missile_y, 550) << "unarmed";
 }
 
+TEST_F(MissileTest, AMissileRemovesAnIndestructibleBrickWithoutChangingTheCountToClear) {
+  start({{INDESTRUCTIBLE_TYPE, 420, 300}, FAR_BRICK});
+  ASSERT_EQ(game.remaining_bricks, 2);
+  game.missiles_left = 6;
+  game.missile_in_flight = 1;
+  game.missile_y = 290;
+  const std::size_t sounds = mark();
+  missile_step();
+  EXPECT_EQ(sounds_since(sounds), (std::vector<int>{3, 14}));
+  EXPECT_NE(game.brick_y[0], 300) << "taken out of play";
+  EXPECT_EQ(game.remaining_bricks, 2);
+  EXPECT_EQ(game.missiles_left, 5);
+
+  game.missile_in_flight = 1;
+  game.missile_x = 100;
+  game.missile_y = 100;
+  game.paddle_draw_x = 76;  // the missile column goes to 100
+  missile_step();
+  EXPECT_EQ(game.remaining_bricks, 1) << "a breakable brick counts off";
+}
+
 int spends_since(std::size_t first_record) {
   int spends = 0;
   for (int sound : sounds_since(first_record)) spends += sound == 14;
@@ -168,11 +203,19 @@ TEST_F(MissileTest, BricksLyingWhereTheMissileIsPutBackSpendOneMoreEach) {
     const char* what;
     std::vector<BrickSpec> bricks;
     int missiles_before, missiles_after, x_after;
+    std::vector<int> sounds;
+    std::vector<bool> removed;
   };
   const Case cases[] = {
-      {"a brick at the put-back place", {{1, 420, 300}, {1, 410, 300}}, 3, 1, 414},
-      {"and one where the last missile waits", {{1, 420, 300}, {1, 410, 300}, {1, 383, 300}}, 2, -1, 414},
-      {"a brick the missile meets only in flight", {{1, 420, 300}, {1, 383, 300}}, 3, 2, 414},
+      {"a brick at the put-back place", {{1, 420, 300}, {1, 410, 300}}, 3, 1, 414, {3, 14, 3, 14}, {true, true}},
+      {"and one where the last missile waits",
+       {{1, 420, 300}, {1, 410, 300}, {1, 383, 300}},
+       2,
+       -1,
+       414,
+       {3, 14, 3, 14, 3, 14},
+       {true, true, true}},
+      {"a brick the missile meets only in flight", {{1, 420, 300}, {1, 383, 300}}, 3, 2, 414, {3, 14}, {true, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,6 +228,8 @@ TEST_F(MissileTest, BricksLyingWhereTheMissileIsPutBackSpendOneMoreEach) {
     const std::size_t sounds = mark();
     missile_step();
     EXPECT_EQ(spends_since(sounds), c.missiles_before - c.missiles_after);
+    EXPECT_EQ(sounds_since(sounds), c.sounds);
+    for (std::size_t k = 0; k < c.bricks.size(); ++k) EXPECT_EQ(game.brick_y[k] == 300, !c.removed[k]) << "brick " << k;
     EXPECT_EQ(game.missiles_left, c.missiles_after);
     EXPECT_EQ(game.missile_x, c.x_after);
     EXPECT_EQ(game.missile_y, 300);

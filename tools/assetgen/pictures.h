@@ -18,3 +18,4 @@ Colour shade_sphere(float nx, float ny, Colour base, float shininess, float glos
 // The ball disc: 20 pixels across, columns 6 to 25 and rows 5 to 24 of a 32 x 32 picture.
 constexpr float BALL_CENTRE_X = 16.f, BALL_CENTRE_Y = 15.f, BALL_RADIUS = 10.f;
 bool in_ball_disc(int x, int y);
+Colour chrome(float nx, float ny, Colour lit);

@@ -64,7 +64,8 @@ Colour pink_face(float x, float y) {
 
 Colour gold_face(float x, float y) {
   const float v = (y - 1) / 14.f;
-  Colour c = mix(hex(0xffe58a), hex(0xb87a12), smoothstep(0.f, 1.f, v));
+  Colour c =
+      v < 0.45f ? mix(hex(0xfff2a8), hex(0xf2b72a), v / 0.45f) : mix(hex(0xf2b72a), hex(0x94600a), (v - 0.45f) / 0.55f);
   const float glint = std::exp(-std::pow((v - 0.3f) / 0.08f, 2.f));
   c = mix(c, hex(0xfffbe8), 0.6f * glint * (0.6f + 0.4f * std::sin(x * 0.35f)));
   return c;

@@ -36,6 +36,14 @@ Colour shade_sphere(float nx, float ny, Colour base, float shininess, float glos
   return add(c, scale(Colour{1, 1, 1}, gloss * spec));
 }
 
+// A polished steel look: the sky above the horizon reflects light, the floor below it dark.
+Colour chrome(float nx, float ny, Colour lit) {
+  const float horizon = 0.12f + 0.25f * nx * nx;
+  const float sky = smoothstep(horizon + 0.22f, horizon - 0.22f, ny);
+  const Colour reflected = mix(hex(0x40444c), mix(hex(0xdfe6f0), hex(0x9aa6b8), clamp01(-ny)), sky);
+  return mix(lit, reflected, 0.3f);
+}
+
 bool in_ball_disc(int x, int y) {
   const float dx = x + 0.5f - BALL_CENTRE_X, dy = y + 0.5f - BALL_CENTRE_Y;
   return dx * dx + dy * dy <= BALL_RADIUS * BALL_RADIUS;
@@ -73,7 +81,9 @@ Image draw_ball(int number) {
           const float d = std::sqrt(nx * nx + ny * ny);
           if (d < 1.f) ++inside;
           if (d > 0.999f) nx /= d / 0.999f, ny /= d / 0.999f;
-          sum = add(sum, shade_sphere(nx, ny, base, shininess, gloss));
+          Colour c = shade_sphere(nx, ny, base, shininess, gloss);
+          if (number == 1108) c = chrome(nx, ny, c);
+          sum = add(sum, c);
         }
       const float cover = 0.55f + 0.45f * float(inside) / 16.f;
       put(image, x, y, scale(sum, cover / 16.f));

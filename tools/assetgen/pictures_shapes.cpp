@@ -92,10 +92,11 @@ Sample missile_sample(float x, float y) {
   const float dx = x - cx;
   Sample s;
   // Flame under the tail.
-  if (y > 12.f && y < 15.2f) {
-    const float w = 1.6f * (15.2f - y) / 3.2f + 0.3f;
+  if (y > 11.5f && y < 14.8f) {
+    const float w = 1.9f * (14.8f - y) / 3.3f + 0.2f;
     const float a = clamp01((w - std::fabs(dx)) * 2.f);
-    if (a > 0) s = {mix(hex(0xff6010), hex(0xfff0a0), clamp01(1.f - std::fabs(dx) / w)), a};
+    const float core = clamp01(1.f - std::fabs(dx) / w) * clamp01((14.8f - y) / 2.f);
+    if (a > 0) s = {mix(hex(0xff3a00), hex(0xffff60), core), a};
   }
   // Fins: triangles at both sides of the lower body.
   if (y > 8.f && y < 13.f) {
@@ -109,7 +110,7 @@ Sample missile_sample(float x, float y) {
     const float a = clamp01((half - std::fabs(dx)) * 2.f);
     if (a > 0) {
       const float u = dx / 2.2f;
-      Colour base = y < 5.f ? hex(0xe8281c) : hex(0xffd428);
+      Colour base = y < 5.f ? hex(0xf02a1c) : hex(0xffe040);
       if (y > 7.5f && y < 8.8f) base = hex(0xe8281c);
       s = {shade_tube(u, base, 0.6f), a};
     }

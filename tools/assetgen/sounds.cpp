@@ -64,11 +64,12 @@ void paddle_boing(std::vector<float>& out, double rate) {
   Phase p;
   for (std::size_t n = 0; n < out.size(); ++n) {
     const double t = n / rate;
-    double f = 150 + 260 * std::exp(-t * 9);
-    f *= 1 + 0.07 * std::sin(TAU * 11 * t) * std::exp(-t * 3);
+    // A spring's twang: the pitch drops from its strike and keeps wobbling as it settles.
+    double f = 200 + 190 * std::exp(-t * 7);
+    f *= 1 + 0.11 * std::sin(TAU * 9 * t) * std::exp(-t * 1.8);
     const double ph = p.step(f, rate);
-    const double index = 1.6 * std::exp(-t * 6);
-    out[n] = attack(t, 0.003) * decay(t, 0.22) * float(std::sin(ph + index * std::sin(ph)));
+    const double index = 0.4 + 1.4 * std::exp(-t * 5);
+    out[n] = attack(t, 0.003) * decay(t, 0.2) * float(std::sin(ph + index * std::sin(ph)));
   }
 }
 
@@ -196,14 +197,16 @@ void pink_jingle(std::vector<float>& out, double rate) {
 }
 
 void last_bounce_warning(std::vector<float>& out, double rate) {
+  Phase high, low;
   for (std::size_t n = 0; n < out.size(); ++n) {
     const double t = n / rate;
-    const double vib = 1 + 0.01 * std::sin(TAU * 6 * t);
+    const double vib = 1 + 0.008 * std::sin(TAU * 6 * t);
+    const double high_phase = high.step(988 * vib, rate), low_phase = low.step(659 * vib, rate);
     float v = 0;
-    if (t < 0.3) v = attack(t, 0.01) * (1 - 0.3f * float(t / 0.3)) * soft_square(TAU * 988 * vib * t);
-    if (t >= 0.3) v = attack(t - 0.3, 0.01) * decay(t - 0.3, 0.18) * soft_square(TAU * 659 * vib * t);
+    if (t < 0.3) v = attack(t, 0.01) * (1 - 0.3f * float(t / 0.3)) * soft_square(high_phase);
+    if (t >= 0.3) v = attack(t - 0.3, 0.01) * decay(t - 0.3, 0.18) * soft_square(low_phase);
     // The first note dies quickly into the second instead of stopping dead.
-    if (t >= 0.3 && t < 0.32) v += float(1 - (t - 0.3) / 0.02) * 0.7f * soft_square(TAU * 988 * vib * t);
+    if (t >= 0.3 && t < 0.32) v += float(1 - (t - 0.3) / 0.02) * 0.7f * soft_square(high_phase);
     out[n] = v;
   }
 }
@@ -251,7 +254,7 @@ void missile_pop(std::vector<float>& out, double rate) {
     const double f = 120 + 800 * std::exp(-t / 0.015);
     float v = attack(t, 0.001) * decay(t, 0.05) * float(std::sin(p.step(f, rate)));
     v += 0.8f * decay(t, 0.008) * lp.run(noise.next());
-    v += 0.12f * decay(t, 0.08) * noise.next() * float(std::sin(TAU * 40 * t) > 0);
+    v += 0.15f * decay(t, 0.06) * lp.run(noise.next());  // the smoke's hiss
     out[n] = v;
   }
 }
