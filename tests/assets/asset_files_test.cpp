@@ -3,6 +3,7 @@
 // on, clean sound ends, and that the embedded bytes are exactly what the generator makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 // labels each with its number in a tiny built-in pixel font.
 #include "tools/assetgen/sheet.h"
 
+#include <algorithm>
 #include <string>
 
 #include "tools/assetgen/catalogue.h"
