@@ -66,22 +66,8 @@ GAME_DIR="$WORK/game"
 mkdir -p "$GAME_DIR"
 cp "$GAME" "$GAME_DIR/pavolta"
 # 800 x 600 with 32 x 16 bricks: a row of twenty bricks of types 1 to 6 at y = 64, the rest empty.
-{
-  printf 'ZORVA\r\n'
-  printf '\x20\x03\x00\x00\x58\x02\x00\x00\x20\x10'
-  for ((cell = 0; cell < 25 * 37; cell++)); do
-    if ((cell >= 2 && cell < 22)); then
-      x=$((cell * 32))
-      printf 'b\r\n'
-      printf "\\x$(printf %02x $((cell % 6 + 1)))"
-      printf "\\x$(printf %02x $((x & 255)))\\x$(printf %02x $((x >> 8)))"
-      printf '\x40\x00\x00\x00\x00\x00'
-    else
-      printf '__\r\n'
-    fi
-  done
-  printf '\r\n'
-} >"$GAME_DIR/nivo1.zor"
+source "$HERE/../window/write_level.sh"
+write_level "$GAME_DIR/nivo1.zor"
 
 (cd "$GAME_DIR" && exec ./pavolta) >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
