@@ -36,7 +36,13 @@ mkdir -p "$work/home" "$work/run" "$work/game"
 chmod 700 "$work/run"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy
 export PAVOLTA_FRAME_LOG="$work/frames.log"
-write_level "$work/game/nivo1.zor"
+# The first bundled level when the game has one beside it (its backdrop is found there too),
+# else a plain level of a row of bricks.
+if [ -f "$(dirname "$game_binary")/nivo1.zor" ]; then
+  cp "$(dirname "$game_binary")/nivo1.zor" "$work/game/"
+else
+  write_level "$work/game/nivo1.zor"
+fi
 
 window_named() { xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | awk '{print $1}' | head -n1; }
 box_shown() { [ -n "$(window_named 'yeeeeeha !')" ]; }

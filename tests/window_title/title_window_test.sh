@@ -52,7 +52,8 @@ Xvfb -displayfd 5 -screen 0 1280x1024x24 -noreset -nolisten tcp 5>"$WORK/display
 XVFB_PID=$!
 display_ready() { [ -s "$WORK/display" ] && kill -0 "$XVFB_PID" 2>/dev/null; }
 poll 30 display_ready || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(head -1 "$WORK/display")"
+DISPLAY=":$(head -1 "$WORK/display")"
+export DISPLAY
 poll 20 xwininfo -root >/dev/null 2>&1 || fail "cannot reach the display $DISPLAY"
 
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache"
@@ -66,22 +67,9 @@ GAME_DIR="$WORK/game"
 mkdir -p "$GAME_DIR"
 cp "$GAME" "$GAME_DIR/pavolta"
 # 800 x 600 with 32 x 16 bricks: a row of twenty bricks of types 1 to 6 at y = 64, the rest empty.
-{
-  printf 'ZORVA\r\n'
-  printf '\x20\x03\x00\x00\x58\x02\x00\x00\x20\x10'
-  for ((cell = 0; cell < 25 * 37; cell++)); do
-    if ((cell >= 2 && cell < 22)); then
-      x=$((cell * 32))
-      printf 'b\r\n'
-      printf "\\x$(printf %02x $((cell % 6 + 1)))"
-      printf "\\x$(printf %02x $((x & 255)))\\x$(printf %02x $((x >> 8)))"
-      printf '\x40\x00\x00\x00\x00\x00'
-    else
-      printf '__\r\n'
-    fi
-  done
-  printf '\r\n'
-} >"$GAME_DIR/nivo1.zor"
+# shellcheck source=SCRIPTDIR/../window/write_level.sh
+source "$HERE/../window/write_level.sh"
+write_level "$GAME_DIR/nivo1.zor"
 
 (cd "$GAME_DIR" && exec ./pavolta) >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
