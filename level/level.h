@@ -7,7 +7,8 @@ constexpr const char* LEVEL_MAGIC = "ZORVA";
 constexpr const char* EMPTY_CELL_MARK = "__";
 
 void load_level();
-// Reads the file named by level_file_name into the game state, one painted sprite per brick; ends the program on a missing or refused file.
+// Reads the file named by level_file_name into the game state, one painted sprite per brick; ends the program on a
+// missing or refused file.
 std::string level_file_name_for(int level_number);
 // "nivo" + number + ".zor".
 void draw_backdrop();

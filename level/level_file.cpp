@@ -1,7 +1,7 @@
 // The level loader: reads a ".zor" level file strictly in sequence (magic line, field and brick
 // sizes, one record per grid cell, backdrop name), builds the brick tables and paints one sprite
 // per brick. The first load of a run also opens the window at the level's size.
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
 #include "level/level.h"
@@ -11,7 +11,8 @@
 
 namespace {
 
-// Larger than any screen the game is meant for, and the most a sprite can measure.
+// The back buffer and every sprite stop at 4096 pixels a side; that still holds the widest
+// desktop a player is likely to have (3840 wide), and keeps the screen under 64 MiB.
 constexpr int MAX_FIELD_SIDE = 4096;
 
 struct HeightTrim {
@@ -24,6 +25,7 @@ const HeightTrim HEIGHT_TRIMS[] = {
     {1024, 0, 8, 24},
 };
 
+// Any other width or brick height keeps the trim of the level before.
 void set_height_trim() {
   for (const HeightTrim& row : HEIGHT_TRIMS) {
     if (row.field_width != game.field_width) continue;
@@ -42,27 +44,27 @@ void set_height_trim() {
   refuse("le fichier " + game.level_file_name + " est refusé : " + what + " !!");
 }
 
-long file_length(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (!file) return 0;
-  std::fseek(file, 0, SEEK_END);
-  const long length = std::ftell(file);
-  std::fclose(file);
-  return length;
-}
+std::string size_text(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
-// Header values the grid cannot be built from are refused before anything is made from them.
-void check_header(long length) {
+// Sizes the grid cannot be built from are refused before anything is computed from them.
+void check_sizes() {
   if (game.brick_width <= 0 || game.brick_height <= 0)
-    refuse_level("la taille des briques (" + std::to_string(game.brick_width) + " x " +
-                 std::to_string(game.brick_height) + ") n'est pas valable");
+    refuse_level("la taille des briques (" + size_text(game.brick_width, game.brick_height) + ") n'est pas valable");
   if (game.field_width <= 0 || game.field_height <= 0 || game.field_width > MAX_FIELD_SIDE ||
       game.field_height > MAX_FIELD_SIDE)
-    refuse_level("la taille du terrain (" + std::to_string(game.field_width) + " x " +
-                 std::to_string(game.field_height) + ") n'est pas valable");
-  // Every cell record takes at least one byte, its line end.
-  if (int64_t(game.grid_cells) > length)
-    refuse_level("la grille demande " + std::to_string(game.grid_cells) + " cases, plus que le fichier n'en contient");
+    refuse_level("la taille du terrain (" + size_text(game.field_width, game.field_height) + ") n'est pas valable");
+  if (game.field_height - game.height_trim <= 0)
+    refuse_level("le terrain (" + size_text(game.field_width, game.field_height) + ") ne laisse aucune ligne d'écran");
+}
+
+// An empty cell takes at least its two underscores, and at most MAX_BRICKS cells may be bricks
+// (a brick past the end of the file takes no byte at all): a grid larger than that cannot be
+// read from this file without overflowing the brick sprites.
+void check_grid(long long length) {
+  const long long most_cells = length / 2 + MAX_BRICKS;
+  if (game.grid_cells > most_cells)
+    refuse_level("la grille de " + std::to_string(game.grid_cells) + " cases ne tient pas dans ses " +
+                 std::to_string(length) + " octets");
 }
 
 void read_cells(int file) {
@@ -71,6 +73,7 @@ void read_cells(int file) {
     for (int column = 0; column < game.grid_columns; ++column) {
       if (file_read_line(file) == EMPTY_CELL_MARK) continue;
       const int type = file_read_int8(file);
+      // Sprite 1001 is the first star: one more brick would paint over it.
       if (game.brick_count >= MAX_BRICKS)
         refuse_level("il contient plus de " + std::to_string(MAX_BRICKS) + " briques");
       const int k = game.brick_count;
@@ -80,7 +83,7 @@ void read_cells(int file) {
       game.brick_type[k] = type;
       game.brick_x[k] = file_read_int16(file);
       game.brick_y[k] = file_read_int16(file);
-      file_read_int16(file);
+      file_read_int16(file);  // two reserved words
       file_read_int16(file);
       game.brick_count += 1;
     }
@@ -102,14 +105,14 @@ void load_level() {
   game.brick_width = file_read_int8(file);
   game.brick_height = file_read_int8(file);
   set_height_trim();
-  if (game.brick_width > 0 && game.brick_height > 0) {
-    game.grid_columns = int(float(game.field_width) / float(game.brick_width));
-    game.grid_rows = int(float(game.field_height) / float(game.brick_height));
-    game.grid_cells = game.grid_columns * game.grid_rows;
-  }
-  check_header(file_length(game.level_file_name));
+  check_sizes();
+  // Both sides are at most 4096, so every quotient is exact enough and the product fits.
+  game.grid_columns = int(float(game.field_width) / float(game.brick_width));
+  game.grid_rows = int(float(game.field_height) / float(game.brick_height));
+  game.grid_cells = game.grid_columns * game.grid_rows;
+  check_grid(file_length(file));
 
-  // Only the first MAX_BRICKS entries can ever hold a brick; a larger grid is mostly empty cells.
+  // Entries past MAX_BRICKS can never hold a brick, so a large, mostly empty grid costs no more.
   const int entries = (game.grid_cells < MAX_BRICKS ? game.grid_cells : MAX_BRICKS) + 2;
   for (auto* table : {&game.brick_x, &game.brick_y, &game.brick_type}) table->assign(entries, 0);
 

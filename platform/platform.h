@@ -122,6 +122,8 @@ int file_read_int32(int handle);
 // Signed little-endian values.
 std::string file_read_line(int handle);
 // Bytes up to CR, LF or NUL (consumed, not kept); CR LF counts as one line end.
+long long file_length(int handle);
+// The open file's length in bytes, 0 for a bad handle; the read position is kept.
 void file_write_byte(int handle, int value);
 // Writes one byte at the current position.
 void file_close(int handle);

@@ -39,12 +39,15 @@ void release_capsule(int k);
 void capsule_step();
 // Applies a pending catch, then the capsule falls, is drawn and tested against the paddle.
 void count_down_at_paddle_bounce();
+// Lowers the piercing ball, big paddle, free paddle and autopilot by one bounce, with their sounds.
 void count_down_at_brick_contact(int k);
+// Counts brick k off the slow mode while the delay is 50; the last one reads the speed file again.
 void chime_step();
 // The reminder chimes of the autopilot and the free paddle.
 
 // ---- missiles
 void missile_step();
+// Fires or flies the missile: bricks and atoms in its way, the top limit, then 20 pixels up.
 
 // ---- atoms
 void atom_step_all();

@@ -3,11 +3,11 @@
 set -eu
 
 packages=(
-  cmake g++ pkg-config
+  cmake make g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libjpeg62-turbo-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev
-  xvfb xfonts-base xdotool imagemagick x11-utils sox
+  xvfb xfonts-base xdotool imagemagick x11-utils sox python3
   clang libclang-rt-14-dev
 )
 

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr long long NANOSECONDS_PER_FRAME = 1000000000LL / 60;
-constexpr int MARGIN = 5;  // right and bottom margins of the picture inside the client area
 
 long long monotonic_ns() {
   timespec now;
@@ -43,8 +42,9 @@ void hold_pace() {
   }
 }
 
-// PAVOLTA_FRAME_LOG names a file that receives the time of every flip in microseconds, one per
-// line, for measuring the pace. It is written as the game runs so a killed game still leaves it.
+// PAVOLTA_FRAME_LOG names a file that receives the wall-clock time of every flip in microseconds
+// since 1970, one per line, for measuring the pace against other clocks of the machine. It is
+// written as the game runs so a killed game still leaves it.
 struct FrameLog {
   bool checked = false;
   std::FILE* file = nullptr;
@@ -60,7 +60,9 @@ void log_flip() {
     if (name && *name) frame_log.file = std::fopen(name, "w");
   }
   if (!frame_log.file) return;
-  std::fprintf(frame_log.file, "%lld\n", monotonic_ns() / 1000);
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(frame_log.file, "%lld\n", now.tv_sec * 1000000LL + now.tv_nsec / 1000);
   if (++frame_log.unflushed >= 60) {
     std::fflush(frame_log.file);
     frame_log.unflushed = 0;
@@ -83,11 +85,11 @@ bool has_render_driver(const char* name) {
 void choose_present_path() {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_DEFAULT);
-  // Relative motion by warping the pointer works with every X server, virtual ones included.
-  SDL_SetHintWithPriority(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Ctrl+C in the terminal and a system shutdown must still end the game: SDL would turn them
+  // into close requests, which the game ignores.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 }  // namespace
@@ -156,6 +158,9 @@ void platform_open_screen(int width, int height) {
     d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   // Without a way to show it, no back buffer either: the first sprite then cannot be made.
   if (!d.texture) return;
+  // A window of the screen's own size shows it pixel for pixel; a stretched one is filtered so
+  // that text keeps even strokes instead of doubling every few columns.
+  SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeLinear);
   software_open_screen(width, height);
   next_frame_deadline = monotonic_ns();
 }
@@ -189,11 +194,9 @@ void platform_flip() {
   SDL_UpdateTexture(d.texture, nullptr, screen.pixels.data(), screen.width * 4);
   int client_width = 0, client_height = 0;
   SDL_GetRendererOutputSize(d.renderer, &client_width, &client_height);
-  const SDL_Rect picture = {0, 0, std::max(0, client_width - MARGIN), std::max(0, client_height - MARGIN)};
-  const SDL_Rect margins[2] = {{picture.w, 0, client_width - picture.w, client_height},
-                               {0, picture.h, picture.w, client_height - picture.h}};
-  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-  SDL_RenderFillRects(d.renderer, margins, 2);
+  // The picture fills the whole client area, so a window of the screen's own size shows every
+  // pixel as drawn; the window's frame stands for the narrow right and bottom margins.
+  const SDL_Rect picture = {0, 0, client_width, client_height};
   SDL_RenderCopy(d.renderer, d.texture, nullptr, &picture);
   SDL_RenderPresent(d.renderer);
   hold_pace();

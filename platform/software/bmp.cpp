@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int MAX_SIDE = 8192;
+// No screen is larger than this, and it bounds what a hostile header can make us allocate.
+constexpr int MAX_SIDE = 4096;
 
 uint32_t read_u32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t read_u16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -65,11 +66,21 @@ bool decode_bmp(const unsigned char* data, std::size_t size, Surface& out) {
     uint32_t* dst = &out.pixels[std::size_t(y) * width];
     for (int64_t x = 0; x < width; ++x) {
       switch (bits) {
-        case 24: dst[x] = rgb(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]); break;
-        case 32: dst[x] = rgb(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]); break;
-        case 8: dst[x] = palette[src[x]]; break;
-        case 4: dst[x] = palette[(src[x / 2] >> ((x & 1) ? 0 : 4)) & 15]; break;
-        default: dst[x] = palette[(src[x / 8] >> (7 - (x & 7))) & 1]; break;
+        case 24:
+          dst[x] = rgb(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);
+          break;
+        case 32:
+          dst[x] = rgb(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]);
+          break;
+        case 8:
+          dst[x] = palette[src[x]];
+          break;
+        case 4:
+          dst[x] = palette[(src[x / 2] >> ((x & 1) ? 0 : 4)) & 15];
+          break;
+        default:
+          dst[x] = palette[(src[x / 8] >> (7 - (x & 7))) & 1];
+          break;
       }
     }
   }

@@ -2,6 +2,7 @@
 // translucent drawing, and the pixel-exact contact test. The same code draws in the real game,
 // in the headless twin and in the level tool's renderer.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "platform/platform.h"
@@ -182,7 +183,12 @@ void sprite3d_draw(int number, int x, int y, int opacity) {
 
 void platform_clear_screen(int red, int green, int blue) {
   Surface& screen = compositor().screen;
-  std::fill(screen.pixels.begin(), screen.pixels.end(), rgb(red, green, blue));
+  const uint32_t colour = rgb(red, green, blue);
+  if (colour == 0 && !screen.pixels.empty()) {  // every frame ends with this
+    std::memset(screen.pixels.data(), 0, screen.pixels.size() * sizeof(uint32_t));
+    return;
+  }
+  std::fill(screen.pixels.begin(), screen.pixels.end(), colour);
 }
 
 int platform_screen_width() { return compositor().screen.width; }

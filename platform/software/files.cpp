@@ -77,6 +77,16 @@ std::string file_read_line(int handle) {
   }
 }
 
+long long file_length(int handle) {
+  std::FILE* file = file_of(handle);
+  if (!file) return 0;
+  const long position = std::ftell(file);
+  if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+  const long length = std::ftell(file);
+  std::fseek(file, position, SEEK_SET);
+  return length < 0 ? 0 : length;
+}
+
 void file_write_byte(int handle, int value) {
   std::FILE* file = file_of(handle);
   if (file) std::fputc(value & 255, file);

@@ -1,15 +1,20 @@
 // Reading JPEG backdrops through libjpeg. libjpeg's default error handling ends the process;
-// ours jumps back here instead, so a broken file only means "no picture".
+// ours jumps back here instead, so a broken file only means "no picture". A file libjpeg had to
+// patch up (truncated, corrupt entropy data) is refused too rather than shown half grey.
 #include <csetjmp>
 #include <cstdio>
-
+// jpeglib.h needs size_t and FILE declared first.
+// clang-format off
 #include <jpeglib.h>
+// clang-format on
 
 #include "platform/software/software.h"
 
 namespace {
 
-constexpr unsigned MAX_SIDE = 8192;
+// No screen is larger than this, and it bounds what a hostile header can make us allocate.
+constexpr unsigned MAX_SIDE = 4096;
+constexpr long MAX_DECODER_MEMORY = 96L << 20;
 
 struct JpegFailure {
   jpeg_error_mgr manager;
@@ -40,6 +45,7 @@ bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out) {
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  info.mem->max_memory_to_use = MAX_DECODER_MEMORY;
   jpeg_read_header(&info, TRUE);
   if (info.image_width == 0 || info.image_height == 0 || info.image_width > MAX_SIDE || info.image_height > MAX_SIDE) {
     jpeg_destroy_decompress(&info);
@@ -54,16 +60,24 @@ bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out) {
   out.width = int(info.output_width);
   out.height = int(info.output_height);
   out.pixels.assign(std::size_t(out.width) * out.height, 0);
-  std::vector<unsigned char> row(std::size_t(out.width) * 3);
+  // The row lives in libjpeg's pool: nothing with a destructor may sit between setjmp and longjmp.
+  JSAMPARRAY row =
+      (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 3, 1);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW rows[1] = {row.data()};
     const unsigned y = info.output_scanline;
-    if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+    if (jpeg_read_scanlines(&info, row, 1) != 1) break;
     uint32_t* dst = &out.pixels[std::size_t(y) * out.width];
-    for (int x = 0; x < out.width; ++x) dst[x] = rgb(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
+    const unsigned char* src = row[0];
+    for (int x = 0; x < out.width; ++x) dst[x] = rgb(src[x * 3], src[x * 3 + 1], src[x * 3 + 2]);
   }
+  const bool complete = info.output_scanline == info.output_height;
   jpeg_finish_decompress(&info);
+  const bool patched = failure.manager.num_warnings > 0;
   jpeg_destroy_decompress(&info);
+  if (!complete || patched) {
+    out = Surface();
+    return false;
+  }
   return true;
 }
 

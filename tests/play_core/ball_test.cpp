@@ -71,6 +71,8 @@ TEST_F(BallTest, EdgesTurnTheBallWithStrictTestsInTheirOrder) {
     start();
     point_at(0);
     launch_ball();
+    // Idle atoms stay parked at x 0, y -5 and would take the corner ball's contacts.
+    for (int k = 0; k < ATOM_COUNT; ++k) game.atom_x[k] = 500;
     game.speed_boost = c.boost;
     game.ball_x = c.x;
     game.ball_y = c.y;

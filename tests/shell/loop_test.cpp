@@ -77,6 +77,53 @@ TEST_F(LoopTest, TheButtonIsSampledOnlyAtTheLoopHeadAndBallHeldLagsByOneFrame) {
   EXPECT_EQ(game.launch_latch, 1) << "releasing the button does not concern the ball";
 }
 
+// A level without breakable bricks is left in the first frame after its launch.
+TEST_F(LoopTest, AFrameThatRequestsBeginLevelDoesNoDrawingFlipOrWait) {
+  LevelSpec walls;
+  walls.bricks = {{INDESTRUCTIBLE_TYPE, 64, 32}};
+  start_playing({walls, level_with_bricks()});
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);
+  const int flips = bench().flips;
+  const std::size_t waits = bench().waits.size();
+  const std::size_t texts = bench().texts.size();
+  bench().button = 1;
+  bench().keys_held = {KEY_PAGE_UP};  // would show and wait, were the frame to go on
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);  // this frame's reading sees the button
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);  // the launch frame: level 1 is complete
+  EXPECT_EQ(game.level_number, 2);
+  EXPECT_EQ(game.remaining_bricks, 3);
+  EXPECT_EQ(bench().flips, flips + 1) << "only the frame before the launch was shown";
+  EXPECT_EQ(bench().waits.size(), waits + 2) << "its PageUp wait and its frame wait, none after";
+  EXPECT_EQ(bench().texts.size(), texts + 1);
+}
+
+TEST_F(LoopTest, AButtonHeldThroughARestartLaunchesTheNewBallAtOnce) {
+  LevelSpec walls;
+  walls.bricks = {{INDESTRUCTIBLE_TYPE, 64, 32}};
+  start_playing({walls, level_with_bricks()});
+  bench().button = 1;
+  ASSERT_EQ(run_passes(3), STILL_RUNNING);  // reading, launch and level end, then level 2's first frame
+  EXPECT_EQ(game.level_number, 2);
+  EXPECT_EQ(game.launch_latch, 1) << "sampled at the loop head that begin_level entered";
+  EXPECT_EQ(game.loop_entry, FRAME_TOP);
+  EXPECT_EQ(game.ball_held, 0);
+  bench().button = 0;
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);
+  EXPECT_EQ(game.ball_y, 550 - 24 - 2) << "the ball flies on without waiting for a new click";
+}
+
+TEST_F(LoopTest, AfterTheLastLevelTheGameSaysSoAndEnds) {
+  LevelSpec walls;
+  walls.bricks = {{INDESTRUCTIBLE_TYPE, 64, 32}};
+  start_playing({walls});
+  bench().button = 1;
+  EXPECT_EQ(run_passes(3), 0);
+  ASSERT_FALSE(bench().boxes.empty());
+  EXPECT_EQ(bench().boxes.back().title, "ERREUR");
+  EXPECT_EQ(bench().boxes.back().text, "c'etait le dernier nivo !!");
+  EXPECT_EQ(game.level_file_name, "nivo2.zor");
+}
+
 struct SizeKeys {
   const char* name;
   std::vector<int> keys;

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Pavolta and starts it from its own folder (build/game), where
+# it finds its levels and keeps its speed setting.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$root/scripts/build.sh"
+cd "$root/build/game"
+exec ./pavolta

@@ -1,0 +1,334 @@
+// The built-in pictures and sounds as the game holds them: every file image parsed back byte by
+// byte against the catalogue (sizes, formats, lengths), the colour-key shapes the play rules rely
+// on, clean sound ends, and that the embedded bytes are exactly what the generator makes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assets/builtin_assets.h"
+#include "platform/software/software.h"
+#include "tools/assetgen/catalogue.h"
+#include "tools/assetgen/formats.h"
+
+namespace {
+
+uint32_t u32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t u16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+struct PictureCase {
+  int number, width, height;
+};
+
+// The catalogue in registration order.
+const PictureCase PICTURES[46] = {
+    {1, 32, 16},    {2, 32, 16},    {3, 32, 16},    {4, 32, 16},    {5, 32, 16},    {6, 32, 16},    {7, 32, 16},
+    {19, 32, 16},   {20, 32, 16},   {21, 32, 16},   {22, 32, 16},   {1108, 32, 32}, {1109, 32, 32}, {1110, 32, 32},
+    {1111, 32, 32}, {2012, 48, 16}, {2013, 96, 16}, {3014, 16, 16}, {3015, 32, 32}, {3016, 32, 32}, {3017, 32, 32},
+    {3018, 32, 32}, {3023, 32, 32}, {3024, 32, 32}, {3025, 48, 16}, {3026, 96, 16}, {4027, 32, 32}, {4028, 32, 32},
+    {4029, 32, 32}, {4030, 32, 32}, {4031, 32, 32}, {4032, 32, 32}, {4033, 32, 32}, {4034, 32, 32}, {4035, 32, 32},
+    {4036, 32, 32}, {4037, 32, 32}, {4038, 32, 32}, {4039, 32, 32}, {4040, 32, 32}, {4041, 32, 32}, {4043, 64, 64},
+    {4044, 64, 64}, {4045, 64, 64}, {4046, 64, 64}, {4047, 64, 64},
+};
+
+struct SoundCase {
+  int number, rate, bits;
+  double seconds;
+};
+
+const SoundCase SOUNDS[17] = {
+    {1, 22050, 8, 0.80},   {2, 11025, 8, 0.25},   {3, 22050, 16, 0.22}, {4, 22050, 8, 0.22},  {5, 22050, 8, 0.56},
+    {6, 22050, 8, 0.39},   {7, 22050, 8, 0.17},   {8, 22050, 16, 0.40}, {9, 22050, 16, 0.78}, {10, 22050, 8, 1.30},
+    {11, 22050, 8, 0.69},  {12, 22050, 8, 0.11},  {13, 11025, 8, 3.14}, {14, 22050, 8, 0.30}, {15, 22050, 16, 1.45},
+    {16, 22050, 16, 0.96}, {17, 22050, 16, 0.23},
+};
+
+// A picture read straight from its BMP bytes: pixels from the top row down, 0x00RRGGBB.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  bool black(int x, int y) const { return rgb[std::size_t(y) * width + x] == 0; }
+};
+
+Pixels read_bmp_pixels(const EmbeddedFile& file) {
+  Pixels out;
+  out.width = int(u32(file.data + 18));
+  out.height = int(u32(file.data + 22));
+  const std::size_t row = (std::size_t(out.width) * 3 + 3) / 4 * 4;
+  out.rgb.resize(std::size_t(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    const unsigned char* line = file.data + 54 + row * std::size_t(out.height - 1 - y);
+    for (int x = 0; x < out.width; ++x)
+      out.rgb[std::size_t(y) * out.width + x] = rgb(line[3 * x + 2], line[3 * x + 1], line[3 * x]);
+  }
+  return out;
+}
+
+const EmbeddedFile* find_picture(int number) {
+  for (int i = 0; i < BUILTIN_PICTURE_COUNT; ++i)
+    if (BUILTIN_PICTURES[i].number == number) return &BUILTIN_PICTURES[i];
+  return nullptr;
+}
+
+Pixels picture_pixels(int number) {
+  const EmbeddedFile* file = find_picture(number);
+  EXPECT_NE(file, nullptr) << "picture " << number;
+  return file ? read_bmp_pixels(*file) : Pixels{};
+}
+
+// ---- pictures --------------------------------------------------------------------------------
+
+TEST(BuiltinPictures, AreTheCataloguesFortySixInRegistrationOrder) {
+  ASSERT_EQ(BUILTIN_PICTURE_COUNT, 46);
+  for (int i = 0; i < 46; ++i) EXPECT_EQ(BUILTIN_PICTURES[i].number, PICTURES[i].number) << "entry " << i;
+}
+
+TEST(BuiltinPictures, AreUncompressedBottomUpTwentyFourBitBmpsOfTheirSize) {
+  for (int i = 0; i < BUILTIN_PICTURE_COUNT; ++i) {
+    const EmbeddedFile& file = BUILTIN_PICTURES[i];
+    const PictureCase& expected = PICTURES[i];
+    SCOPED_TRACE("picture " + std::to_string(expected.number));
+    ASSERT_GE(file.size, 54u);
+    const unsigned char* d = file.data;
+    EXPECT_EQ(d[0], 'B');
+    EXPECT_EQ(d[1], 'M');
+    const std::size_t row = (std::size_t(expected.width) * 3 + 3) / 4 * 4;
+    const std::size_t pixel_bytes = row * std::size_t(expected.height);
+    EXPECT_EQ(u32(d + 2), file.size);
+    EXPECT_EQ(file.size, 54 + pixel_bytes);
+    EXPECT_EQ(u32(d + 10), 54u);  // pixels right after the headers: no palette
+    EXPECT_EQ(u32(d + 14), 40u);  // BITMAPINFOHEADER
+    EXPECT_EQ(int32_t(u32(d + 18)), expected.width);
+    EXPECT_EQ(int32_t(u32(d + 22)), expected.height);  // positive: bottom-up
+    EXPECT_EQ(u16(d + 26), 1);
+    EXPECT_EQ(u16(d + 28), 24);
+    EXPECT_EQ(u32(d + 30), 0u);  // no compression
+    EXPECT_EQ(u32(d + 46), 0u);  // no palette colours
+    // The game's own decoder reads the same pixels.
+    Surface decoded;
+    ASSERT_TRUE(decode_bmp(file.data, file.size, decoded));
+    const Pixels pixels = read_bmp_pixels(file);
+    EXPECT_EQ(decoded.width, expected.width);
+    EXPECT_EQ(decoded.height, expected.height);
+    EXPECT_EQ(decoded.pixels, pixels.rgb);
+  }
+}
+
+int count_black(const Pixels& p, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) n += p.black(x, y);
+  return n;
+}
+
+TEST(BuiltinPictures, FramedBricksHaveAOnePixelBlackRimAroundASolidFace) {
+  for (int number : {1, 2, 3, 7}) {
+    SCOPED_TRACE("brick picture " + std::to_string(number));
+    const Pixels p = picture_pixels(number);
+    ASSERT_EQ(p.width, 32);
+    for (int x = 0; x < 32; ++x) EXPECT_TRUE(p.black(x, 0) && p.black(x, 15)) << "column " << x;
+    for (int y = 0; y < 16; ++y) EXPECT_TRUE(p.black(0, y) && p.black(31, y)) << "row " << y;
+    EXPECT_EQ(count_black(p, 1, 1, 30, 14), 0);
+  }
+}
+
+TEST(BuiltinPictures, TealBrickHasABlackBottomRowOnly) {
+  const Pixels p = picture_pixels(4);
+  ASSERT_EQ(p.height, 16);
+  EXPECT_EQ(count_black(p, 0, 15, 31, 15), 32);
+  EXPECT_EQ(count_black(p, 0, 0, 31, 14), 0);
+}
+
+TEST(BuiltinPictures, OtherBricksAreSolidThroughout) {
+  for (int number : {5, 6, 19, 20, 21, 22}) {
+    const Pixels p = picture_pixels(number);
+    ASSERT_EQ(p.width, 32);
+    EXPECT_EQ(count_black(p, 0, 0, 31, 15), 0) << "brick picture " << number;
+  }
+}
+
+TEST(BuiltinPictures, BallsAreTwentyPixelDiscsAtColumnsSixToTwentyFiveRowsFiveToTwentyFour) {
+  for (int number : {1108, 1109, 1110, 1111}) {
+    SCOPED_TRACE("ball picture " + std::to_string(number));
+    const Pixels p = picture_pixels(number);
+    ASSERT_EQ(p.width, 32);
+    int min_x = 99, max_x = -1, min_y = 99, max_y = -1;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const double dx = x + 0.5 - 16, dy = y + 0.5 - 15;
+        const bool in_disc = dx * dx + dy * dy <= 100;
+        EXPECT_EQ(!p.black(x, y), in_disc) << "pixel " << x << "," << y;
+        if (!p.black(x, y)) {
+          min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+          min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+        }
+      }
+    EXPECT_EQ(min_x, 6);
+    EXPECT_EQ(max_x, 25);
+    EXPECT_EQ(min_y, 5);
+    EXPECT_EQ(max_y, 24);
+    // Every row and column crossing the disc is one solid run: no see-through holes.
+    for (int y = 5; y <= 24; ++y) {
+      int first = -1, last = -1;
+      for (int x = 0; x < 32; ++x)
+        if (!p.black(x, y)) last = x, first = first < 0 ? x : first;
+      EXPECT_EQ(count_black(p, first, y, last, y), 0) << "row " << y;
+    }
+  }
+}
+
+TEST(BuiltinPictures, BallsHaveTheirColours) {
+  struct Tint {
+    int number;
+    bool red, green, blue;  // which channels dominate the disc's average
+  };
+  const Tint tints[] = {
+      {1108, true, true, true}, {1109, true, true, false}, {1110, true, false, true}, {1111, false, true, true}};
+  for (const Tint& tint : tints) {
+    const Pixels p = picture_pixels(tint.number);
+    double sum[3] = {};
+    for (uint32_t v : p.rgb) sum[0] += (v >> 16) & 255, sum[1] += (v >> 8) & 255, sum[2] += v & 255;
+    const double most = std::max({sum[0], sum[1], sum[2]});
+    EXPECT_EQ(sum[0] > most * 0.6, tint.red) << tint.number;
+    EXPECT_EQ(sum[1] > most * 0.6, tint.green) << tint.number;
+    EXPECT_EQ(sum[2] > most * 0.6, tint.blue) << tint.number;
+  }
+}
+
+TEST(BuiltinPictures, PlainPaddlesAreBarsInTheTopEightRows) {
+  for (int number : {2012, 2013}) {
+    SCOPED_TRACE("paddle picture " + std::to_string(number));
+    const Pixels p = picture_pixels(number);
+    ASSERT_EQ(p.height, 16);
+    EXPECT_EQ(count_black(p, 0, 8, p.width - 1, 15), p.width * 8);
+    for (int y = 0; y < 8; ++y) EXPECT_LT(count_black(p, 0, y, p.width - 1, y), p.width) << "row " << y;
+    // The bar's middle rows run the whole width.
+    EXPECT_EQ(count_black(p, 0, 3, p.width - 1, 4), 0);
+  }
+}
+
+TEST(BuiltinPictures, ArmedPaddlesFillAllSixteenRows) {
+  for (int number : {3025, 3026}) {
+    const Pixels p = picture_pixels(number);
+    ASSERT_EQ(p.height, 16);
+    EXPECT_EQ(count_black(p, 0, 0, p.width - 1, 15), 0) << "paddle picture " << number;
+  }
+}
+
+TEST(BuiltinPictures, SmallShapesStandOnABlackBackground) {
+  // Capsules, the rocket and the atom pictures: black corners, a shape in the middle.
+  std::vector<int> numbers = {3014, 3015, 3016, 3017, 3018, 3023, 3024};
+  for (int n = 4027; n <= 4041; ++n) numbers.push_back(n);
+  for (int number : numbers) {
+    SCOPED_TRACE("picture " + std::to_string(number));
+    const Pixels p = picture_pixels(number);
+    const int w = p.width, h = p.height;
+    EXPECT_TRUE(p.black(0, 0) && p.black(w - 1, 0) && p.black(0, h - 1) && p.black(w - 1, h - 1));
+    const int shape = w * h - count_black(p, 0, 0, w - 1, h - 1);
+    EXPECT_GT(shape, w * h / 8);
+    EXPECT_LT(shape, w * h * 3 / 4);
+  }
+}
+
+TEST(BuiltinPictures, AtomFramesAllDifferAndTheHitPicturesThinOut) {
+  for (int n = 4027; n < 4041; ++n) EXPECT_NE(picture_pixels(n).rgb, picture_pixels(n + 1).rgb) << n;
+  const Pixels sphere = picture_pixels(4043);
+  // The glossy sphere fills the middle; each later picture has fewer lit pixels.
+  EXPECT_FALSE(sphere.black(32, 32));
+  int previous = 64 * 64 - count_black(sphere, 0, 0, 63, 63);
+  for (int n = 4044; n <= 4047; ++n) {
+    const Pixels p = picture_pixels(n);
+    const int lit = 64 * 64 - count_black(p, 0, 0, 63, 63);
+    EXPECT_LT(lit, previous) << n;
+    EXPECT_GT(lit, 20) << n;
+    previous = lit;
+  }
+}
+
+TEST(BuiltinPictures, AreExactlyWhatTheGeneratorDraws) {
+  for (int i = 0; i < BUILTIN_PICTURE_COUNT; ++i) {
+    const Bytes expected = bmp_image(draw_picture(PICTURE_SPECS[i]));
+    const Bytes held(BUILTIN_PICTURES[i].data, BUILTIN_PICTURES[i].data + BUILTIN_PICTURES[i].size);
+    EXPECT_EQ(held, expected) << "picture " << BUILTIN_PICTURES[i].number;
+  }
+}
+
+// ---- sounds ----------------------------------------------------------------------------------
+
+struct Wave {
+  int format = 0, channels = 0, rate = 0, bits = 0;
+  std::vector<int> samples;  // centred: 8-bit values less 128, 16-bit values as they are
+};
+
+Wave read_wave(const EmbeddedFile& file) {
+  Wave w;
+  const unsigned char* d = file.data;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d), 4), "RIFF");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d + 8), 4), "WAVE");
+  EXPECT_EQ(u32(d + 4) + 8, file.size);
+  std::size_t at = 12;
+  while (at + 8 <= file.size) {
+    const std::string id(reinterpret_cast<const char*>(d + at), 4);
+    const uint32_t length = u32(d + at + 4);
+    const unsigned char* body = d + at + 8;
+    EXPECT_LE(at + 8 + length, file.size) << id;
+    if (id == "fmt ") {
+      w.format = u16(body), w.channels = u16(body + 2), w.rate = int(u32(body + 4)), w.bits = u16(body + 14);
+      EXPECT_EQ(u32(body + 8), uint32_t(w.rate * w.channels * w.bits / 8));  // bytes per second
+      EXPECT_EQ(u16(body + 12), w.channels * w.bits / 8);                    // block size
+    }
+    if (id == "data") {
+      for (uint32_t i = 0; i + w.bits / 8 <= length; i += w.bits / 8)
+        w.samples.push_back(w.bits == 8 ? int(body[i]) - 128 : int(int16_t(u16(body + i))));
+    }
+    at += 8 + length + (length & 1);
+  }
+  return w;
+}
+
+TEST(BuiltinSounds, AreTheSeventeenMonoPcmWavesOfTheCatalogue) {
+  ASSERT_EQ(BUILTIN_SOUND_COUNT, 17);
+  for (int i = 0; i < 17; ++i) {
+    const SoundCase& expected = SOUNDS[i];
+    SCOPED_TRACE("sound " + std::to_string(expected.number));
+    EXPECT_EQ(BUILTIN_SOUNDS[i].number, expected.number);
+    const Wave w = read_wave(BUILTIN_SOUNDS[i]);
+    EXPECT_EQ(w.format, 1);
+    EXPECT_EQ(w.channels, 1);
+    EXPECT_EQ(w.rate, expected.rate);
+    EXPECT_EQ(w.bits, expected.bits);
+    EXPECT_LE(std::fabs(double(w.samples.size()) - expected.seconds * expected.rate), 1.0);
+  }
+}
+
+TEST(BuiltinSounds, StartAndEndInSilenceWithoutOffsetOrClipping) {
+  for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i) {
+    SCOPED_TRACE("sound " + std::to_string(SOUNDS[i].number));
+    const Wave w = read_wave(BUILTIN_SOUNDS[i]);
+    ASSERT_GT(w.samples.size(), 100u);
+    const int full = w.bits == 8 ? 127 : 32767;
+    const int quiet = w.bits == 8 ? 1 : 64;  // about -54 dB
+    for (std::size_t k = w.samples.size() - 8; k < w.samples.size(); ++k) EXPECT_LE(std::abs(w.samples[k]), quiet);
+    EXPECT_LE(std::abs(w.samples.front()), quiet);
+    int peak = 0;
+    double sum = 0;
+    for (int v : w.samples) peak = std::max(peak, std::abs(v)), sum += v;
+    EXPECT_LT(peak, full * 95 / 100);  // headroom: never at full scale
+    EXPECT_GT(peak, full / 2);         // and clearly audible
+    EXPECT_LT(std::fabs(sum / double(w.samples.size())), full * 0.005);
+  }
+}
+
+TEST(BuiltinSounds, AreExactlyWhatTheGeneratorSynthesises) {
+  for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i) {
+    const SoundSpec& spec = SOUND_SPECS[i];
+    const Bytes expected = wav_image(synthesize_sound(spec), spec.rate, spec.bits);
+    const Bytes held(BUILTIN_SOUNDS[i].data, BUILTIN_SOUNDS[i].data + BUILTIN_SOUNDS[i].size);
+    EXPECT_EQ(held, expected) << "sound " << spec.number;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Small level-file and picture fixtures for the level tests, written out from readable pieces:
+// text lines with the line end spelled out, little-endian numbers, brick records, solid pictures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/software/software.h"
+#include "shell/game_state.h"
+#include "tools/backdrops/picture_files.h"
+
+inline std::string le(int64_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(char((uint64_t(value) >> (8 * i)) & 255));
+  return out;
+}
+inline std::string i8(int v) { return le(v, 1); }
+inline std::string i16(int v) { return le(v, 2); }
+inline std::string i32(int v) { return le(v, 4); }
+inline std::string crlf(const std::string& text) { return text + "\r\n"; }
+
+inline std::string header(int field_width, int field_height, int brick_width, int brick_height,
+                          const std::string& magic_line = "ZORVA\r\n") {
+  return magic_line + i32(field_width) + i32(field_height) + i8(brick_width) + i8(brick_height);
+}
+// A brick cell: its text line (CR LF), then type, x, y and the two reserved words.
+inline std::string brick(int type, int x, int y, const std::string& text = "b") {
+  return crlf(text) + i8(type) + i16(x) + i16(y) + i16(0) + i16(0);
+}
+inline std::string empty_cells(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += crlf("__");
+  return out;
+}
+
+inline Canvas solid(int width, int height, uint32_t colour) {
+  Canvas canvas{width, height, {}};
+  canvas.pixels.assign(std::size_t(width) * height, colour);
+  return canvas;
+}
+
+// The picture number each brick type is painted with.
+inline int picture_number_of_type(int type) { return type <= 7 ? type : type + 11; }

@@ -1,0 +1,361 @@
+// The level loader: how each kind of file is read into the game state and the brick sprites,
+// and every file it refuses, with the message the player sees.
+#include <array>
+
+#include "level/level.h"
+#include "present/present.h"
+#include "tests/level/fixtures.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+class LoaderTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    // The built-in brick pictures when the build has them, distinct solid stand-ins where not.
+    register_assets();
+    for (int type = 1; type <= BRICK_TYPE_COUNT; ++type) {
+      const int number = picture_number_of_type(type);
+      if (picture_handle(number)) continue;
+      const std::string image = bmp_bytes(solid(32, 16, rgb(20 * type, 255 - 20 * type, 7 * type)));
+      picture_register_bmp(number, reinterpret_cast<const unsigned char*>(image.data()), image.size());
+    }
+    register_assets();
+  }
+
+  // Loads nivo1.zor as the first load of a run; the exit status, or STILL_RUNNING.
+  int load(const std::string& bytes, int window_open = 0) {
+    write_file("nivo1.zor", bytes);
+    return load_named("nivo1.zor", window_open);
+  }
+  int load_named(const std::string& name, int window_open) {
+    game.level_file_name = name;
+    game.window_open = window_open;
+    try {
+      load_level();
+    } catch (const HeadlessExit& exit) {
+      return exit.status;
+    }
+    return STILL_RUNNING;
+  }
+};
+
+// Sprite k holds exactly the top-left of its type's picture, or is black for a type without one.
+void expect_brick_sprite(int k, int type) {
+  const Surface* sprite = sprite_surface(k);
+  ASSERT_NE(sprite, nullptr) << "brick " << k;
+  ASSERT_EQ(sprite->width, game.brick_width);
+  ASSERT_EQ(sprite->height, game.brick_height);
+  const Surface* picture = type >= 1 && type <= 11 ? picture_surface(picture_number_of_type(type)) : nullptr;
+  for (int y = 0; y < sprite->height; ++y)
+    for (int x = 0; x < sprite->width; ++x) {
+      uint32_t expected = 0;
+      if (picture && x < picture->width && y < picture->height) expected = picture->pixels[y * picture->width + x];
+      ASSERT_EQ(sprite->pixels[y * sprite->width + x], expected) << "brick " << k << " at " << x << "," << y;
+    }
+}
+
+struct LoadCase {
+  const char* name;
+  std::string bytes;
+  int field_width, field_height, brick_width, brick_height;
+  int height_trim, grid_columns, grid_rows;
+  std::vector<std::array<int, 3>> bricks;  // type, x, y in file order
+  std::string backdrop;
+  int previous_trim = 0;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<LoadCase> load_cases() {
+  const std::string end = crlf("");
+  return {
+      {"crlf_level",
+       header(800, 600, 32, 16) + brick(1, 16, 32) + brick(7, 48, 32) + brick(11, 80, -48) + empty_cells(922) + end,
+       800,
+       600,
+       32,
+       16,
+       8,
+       25,
+       37,
+       {{1, 16, 32}, {7, 48, 32}, {11, 80, -48}},
+       ""},
+      {"magic_lone_lf",
+       header(64, 32, 32, 16, "ZORVA\n") + brick(2, 4, 0) + empty_cells(3) + end,
+       64,
+       32,
+       32,
+       16,
+       0,
+       2,
+       2,
+       {{2, 4, 0}},
+       ""},
+      {"magic_lone_cr",
+       header(64, 32, 32, 16, "ZORVA\r") + brick(8, 4, 0) + empty_cells(3) + end,
+       64,
+       32,
+       32,
+       16,
+       0,
+       2,
+       2,
+       {{8, 4, 0}},
+       ""},
+      {"magic_nul",
+       header(64, 32, 32, 16, std::string("ZORVA", 5) + '\0') + empty_cells(3) + brick(9, 1, 2) + end,
+       64,
+       32,
+       32,
+       16,
+       0,
+       2,
+       2,
+       {{9, 1, 2}},
+       ""},
+      {"odd_cell_texts_are_bricks",
+       header(96, 16, 32, 16) + brick(3, 0, 0, "") + brick(4, 32, 0, "_") + brick(5, 64, 0, "___") + end,
+       96,
+       16,
+       32,
+       16,
+       0,
+       3,
+       1,
+       {{3, 0, 0}, {4, 32, 0}, {5, 64, 0}},
+       ""},
+      {"columns_truncate", header(800, 600, 48, 16) + empty_cells(16 * 37) + end, 800, 600, 48, 16, 8, 16, 37, {}, ""},
+      {"trim_640_by_16", header(640, 480, 32, 16) + empty_cells(20 * 30) + end, 640, 480, 32, 16, 16, 20, 30, {}, ""},
+      {"trim_640_by_8", header(640, 64, 32, 8) + empty_cells(20 * 8) + end, 640, 64, 32, 8, 8, 20, 8, {}, ""},
+      {"trim_640_by_32", header(640, 64, 32, 32) + empty_cells(20 * 2) + end, 640, 64, 32, 32, 32, 20, 2, {}, ""},
+      {"trim_800_by_8", header(800, 64, 32, 8) + empty_cells(25 * 8) + end, 800, 64, 32, 8, 0, 25, 8, {}, "", 5},
+      {"trim_800_by_32", header(800, 64, 32, 32) + empty_cells(25 * 2) + end, 800, 64, 32, 32, 24, 25, 2, {}, ""},
+      {"trim_1024_by_8", header(1024, 64, 32, 8) + empty_cells(32 * 8) + end, 1024, 64, 32, 8, 0, 32, 8, {}, "", 5},
+      {"trim_1024_by_16", header(1024, 64, 32, 16) + empty_cells(32 * 4) + end, 1024, 64, 32, 16, 8, 32, 4, {}, ""},
+      {"trim_1024_by_32", header(1024, 64, 32, 32) + empty_cells(32 * 2) + end, 1024, 64, 32, 32, 24, 32, 2, {}, ""},
+      {"width_outside_table_keeps_trim",
+       header(700, 600, 100, 100) + empty_cells(7 * 6) + end,
+       700,
+       600,
+       100,
+       100,
+       5,
+       7,
+       6,
+       {},
+       "",
+       5},
+      {"brick_height_outside_table_keeps_trim",
+       header(800, 60, 32, 20) + empty_cells(25 * 3) + end,
+       800,
+       60,
+       32,
+       20,
+       13,
+       25,
+       3,
+       {},
+       "",
+       13},
+      // The x field is cut after its first byte: it reads 0, and the cells after it are type-0 bricks at (0, 0).
+      {"truncated",
+       header(64, 32, 32, 16) + crlf("b") + i8(3) + i8(0x40),
+       64,
+       32,
+       32,
+       16,
+       0,
+       2,
+       2,
+       {{3, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+       ""},
+      // A lone CR swallows the type byte 10; every field after it shifts by one byte.
+      {"lone_cr_then_10",
+       header(32, 16, 32, 16) + "b\r" + i8(10) + i16(64) + i16(32) + i16(0) + i16(0) + crlf("fond.bmp"),
+       32,
+       16,
+       32,
+       16,
+       0,
+       1,
+       1,
+       {{64, 8192, 0}},
+       "ond.bmp"},
+      {"small_bricks_show_the_pictures_corner",
+       header(64, 16, 16, 8) + brick(6, 0, 0) + empty_cells(7) + end,
+       64,
+       16,
+       16,
+       8,
+       0,
+       4,
+       2,
+       {{6, 0, 0}},
+       ""},
+      {"large_bricks_keep_black_margins",
+       header(80, 40, 40, 20) + brick(10, 0, 0) + brick(-3, 40, 0) + brick(12, 0, 20) + empty_cells(1) + end,
+       80,
+       40,
+       40,
+       20,
+       0,
+       2,
+       2,
+       {{10, 0, 0}, {-3, 40, 0}, {12, 0, 20}},
+       ""},
+  };
+}
+
+class LoadCaseTest : public LoaderTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadCaseTest, FillsTheGameStateAndPaintsOneSpritePerBrick) {
+  const LoadCase& c = GetParam();
+  game.height_trim = c.previous_trim;
+  ASSERT_EQ(load(c.bytes), STILL_RUNNING);
+  EXPECT_TRUE(bench().boxes.empty());
+  EXPECT_EQ(game.field_width, c.field_width);
+  EXPECT_EQ(game.field_height, c.field_height);
+  EXPECT_EQ(game.brick_width, c.brick_width);
+  EXPECT_EQ(game.brick_height, c.brick_height);
+  EXPECT_EQ(game.height_trim, c.height_trim);
+  EXPECT_EQ(game.grid_columns, c.grid_columns);
+  EXPECT_EQ(game.grid_rows, c.grid_rows);
+  EXPECT_EQ(game.grid_cells, c.grid_columns * c.grid_rows);
+  ASSERT_EQ(bench().window_ops.size(), 1u);
+  EXPECT_EQ(bench().window_ops[0].kind, WINDOW_OPEN);
+  EXPECT_EQ(bench().window_ops[0].a, c.field_width);
+  EXPECT_EQ(bench().window_ops[0].b, c.field_height - c.height_trim);
+  ASSERT_EQ(game.brick_count, int(c.bricks.size()));
+  int steel = 0;
+  for (int k = 0; k < game.brick_count; ++k) {
+    EXPECT_EQ(game.brick_type[k], c.bricks[k][0]) << "brick " << k;
+    EXPECT_EQ(game.brick_x[k], c.bricks[k][1]) << "brick " << k;
+    EXPECT_EQ(game.brick_y[k], c.bricks[k][2]) << "brick " << k;
+    expect_brick_sprite(k, c.bricks[k][0]);
+    steel += c.bricks[k][0] == INDESTRUCTIBLE_TYPE;
+  }
+  EXPECT_FALSE(sprite_exists(game.brick_count));
+  EXPECT_EQ(game.indestructible_count, steel);
+  ASSERT_EQ(game.brick_x.size(), std::size_t(std::min(game.grid_cells, MAX_BRICKS) + 2));
+  for (std::size_t k = game.brick_count; k < game.brick_x.size(); ++k)
+    EXPECT_EQ(game.brick_x[k] | game.brick_y[k] | game.brick_type[k], 0);
+  EXPECT_EQ(game.backdrop_file_name, c.backdrop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadCaseTest, testing::ValuesIn(load_cases()),
+                         [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+struct RefusalCase {
+  const char* name;
+  std::string bytes;  // "" with no_file: nivo1.zor is not there at all
+  bool no_file;
+  std::string text;
+  bool window_opened;  // refused while reading the cells, after the window opened
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+std::string many_bricks(int count) {
+  std::string cells;
+  for (int k = 0; k < count; ++k) cells += brick(1, 0, 0);
+  return header(1024, 768, 32, 16) + cells + empty_cells(32 * 48 - count) + crlf("");
+}
+
+const std::string REFUSED = "le fichier nivo1.zor est refusé : ";
+
+std::vector<RefusalCase> refusal_cases() {
+  const std::string level = header(800, 600, 32, 16) + empty_cells(925) + crlf("");
+  return {
+      {"missing_file", "", true, "c'etait le dernier nivo !!", false},
+      {"lower_case_magic", "zorva\r\n" + level.substr(7), false, "ce fichier n'est pas une map cree avec tablarium !!",
+       false},
+      {"magic_with_trailing_blank", "ZORVA \r\n" + level.substr(7), false,
+       "ce fichier n'est pas une map cree avec tablarium !!", false},
+      {"empty_file", "", false, "ce fichier n'est pas une map cree avec tablarium !!", false},
+      {"magic_only", "ZORVA\r\n", false, REFUSED + "la taille des briques (0 x 0) n'est pas valable !!", false},
+      {"brick_width_0", header(800, 600, 0, 16) + empty_cells(10), false,
+       REFUSED + "la taille des briques (0 x 16) n'est pas valable !!", false},
+      {"brick_height_negative", header(800, 600, 32, -5) + empty_cells(10), false,
+       REFUSED + "la taille des briques (32 x -5) n'est pas valable !!", false},
+      {"field_width_0", header(0, 600, 32, 16) + empty_cells(10), false,
+       REFUSED + "la taille du terrain (0 x 600) n'est pas valable !!", false},
+      {"field_width_negative", header(-800, 600, 32, 16) + empty_cells(10), false,
+       REFUSED + "la taille du terrain (-800 x 600) n'est pas valable !!", false},
+      {"field_height_0", header(800, 0, 32, 16) + empty_cells(10), false,
+       REFUSED + "la taille du terrain (800 x 0) n'est pas valable !!", false},
+      {"field_too_wide", header(5000, 600, 32, 16) + empty_cells(10), false,
+       REFUSED + "la taille du terrain (5000 x 600) n'est pas valable !!", false},
+      {"field_too_high", header(800, 4097, 32, 16) + empty_cells(10), false,
+       REFUSED + "la taille du terrain (800 x 4097) n'est pas valable !!", false},
+      {"field_huge", header(2147483647, 2147483647, 1, 1), false,
+       REFUSED + "la taille du terrain (2147483647 x 2147483647) n'est pas valable !!", false},
+      {"no_screen_row_left", header(640, 16, 32, 16) + empty_cells(20), false,
+       REFUSED + "le terrain (640 x 16) ne laisse aucune ligne d'écran !!", false},
+      {"grid_larger_than_file", header(4096, 4096, 1, 1), false,
+       REFUSED + "la grille de 16777216 cases ne tient pas dans ses 17 octets !!", false},
+      {"truncated_grid_of_too_many_bricks", header(1024, 768, 32, 16), false,
+       REFUSED + "la grille de 1536 cases ne tient pas dans ses 17 octets !!", false},
+      {"more_than_1001_bricks", many_bricks(1002), false, REFUSED + "il contient plus de 1001 briques !!", true},
+  };
+}
+
+class RefusalTest : public LoaderTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, ShowsAnErreurBoxAndEndsWithStatus0) {
+  const RefusalCase& c = GetParam();
+  const int status = c.no_file ? load_named("nivo1.zor", 0) : load(c.bytes);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(bench().boxes.size(), 1u);
+  EXPECT_EQ(bench().boxes[0].title, "ERREUR");
+  EXPECT_EQ(bench().boxes[0].text, c.text);
+  EXPECT_EQ(!bench().window_ops.empty(), c.window_opened);
+  EXPECT_FALSE(sprite_exists(MAX_BRICKS));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusalTest, testing::ValuesIn(refusal_cases()),
+                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST_F(LoaderTest, ALevelOfExactly1001BricksLoads) {
+  ASSERT_EQ(load(many_bricks(1001)), STILL_RUNNING);
+  EXPECT_EQ(game.brick_count, 1001);
+  EXPECT_TRUE(sprite_exists(1000));
+  EXPECT_FALSE(sprite_exists(1001));
+  EXPECT_TRUE(bench().boxes.empty());
+}
+
+TEST_F(LoaderTest, OnlyTheFirstLoadOpensTheWindowAndAReloadBringsEveryBrickBack) {
+  const std::string bytes =
+      header(800, 600, 32, 16) + brick(1, 100, 40) + brick(7, 140, 40) + empty_cells(923) + crlf("");
+  ASSERT_EQ(load(bytes, 0), STILL_RUNNING);
+  game.brick_x[0] = game.brick_y[0] = 650;  // parked by a hit
+  game.height_trim = 0;
+  ASSERT_EQ(load(bytes, 1), STILL_RUNNING);
+  EXPECT_EQ(bench().window_ops.size(), 1u);
+  EXPECT_EQ(game.brick_x[0], 100);
+  EXPECT_EQ(game.brick_y[0], 40);
+  EXPECT_EQ(game.indestructible_count, 1);  // counted afresh, not added to the last load's
+  EXPECT_EQ(game.height_trim, 8);
+}
+
+TEST_F(LoaderTest, ASmallerLevelLeavesTheSpritesAboveItsBricksAlone) {
+  ASSERT_EQ(load(header(96, 16, 32, 16) + brick(1, 0, 0) + brick(2, 32, 0) + brick(3, 64, 0) + crlf("")),
+            STILL_RUNNING);
+  write_file("nivo2.zor", header(96, 16, 32, 16) + brick(4, 0, 0) + empty_cells(2) + crlf(""));
+  ASSERT_EQ(load_named("nivo2.zor", 1), STILL_RUNNING);
+  EXPECT_EQ(game.brick_count, 1);
+  expect_brick_sprite(0, 4);
+  expect_brick_sprite(2, 3);  // the old third brick's sprite, outside every loop now
+}
+
+TEST_F(LoaderTest, AdvancingPastTheLastLevelSaysSoAndEnds) {
+  ASSERT_EQ(load(header(800, 600, 32, 16) + empty_cells(925) + crlf("")), STILL_RUNNING);
+  EXPECT_EQ(load_named(level_file_name_for(2), 1), 0);
+  ASSERT_EQ(bench().boxes.size(), 1u);
+  EXPECT_EQ(bench().boxes[0].title, "ERREUR");
+  EXPECT_EQ(bench().boxes[0].text, "c'etait le dernier nivo !!");
+  EXPECT_EQ(level_file_name_for(12), "nivo12.zor");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The real sound service, its output recorded to a file: playing a number stops that number's
+// voice and starts it again from the beginning, and different numbers mix. Each case runs the
+// sound service in a child process that ends through platform_exit, which closes the recording.
+// SOUND_TEST_CAPTURE names the file the sound output is recorded in.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_sound.h"
+
+namespace {
+
+// A RIFF WAVE image in the mixing format, each sample given once and put on every channel.
+std::vector<unsigned char> wave_image(const std::vector<int16_t>& samples) {
+  const uint32_t data_bytes = uint32_t(samples.size() * SOUND_CHANNELS * 2);
+  std::vector<unsigned char> out;
+  auto put = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+  };
+  auto text = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+  };
+  text("RIFF");
+  put(36 + data_bytes, 4);
+  text("WAVE");
+  text("fmt ");
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(SOUND_CHANNELS, 2);
+  put(SOUND_RATE, 4);
+  put(SOUND_RATE * SOUND_CHANNELS * 2, 4);
+  put(SOUND_CHANNELS * 2, 2);
+  put(16, 2);
+  text("data");
+  put(data_bytes, 4);
+  for (int16_t s : samples)
+    for (int c = 0; c < SOUND_CHANNELS; ++c) put(uint16_t(s), 2);
+  return out;
+}
+
+std::vector<int16_t> ramp(int length) {
+  std::vector<int16_t> samples;
+  for (int i = 1; i <= length; ++i) samples.push_back(int16_t(i));
+  return samples;
+}
+
+std::vector<int16_t> square(int length, int period, int amplitude) {
+  std::vector<int16_t> samples;
+  for (int i = 0; i < length; ++i) samples.push_back(int16_t(i % period < period / 2 ? amplitude : -amplitude));
+  return samples;
+}
+
+std::string capture_file() {
+  const char* name = std::getenv("SOUND_TEST_CAPTURE");
+  return name ? name : "";
+}
+
+long capture_size() {
+  struct stat info;
+  return stat(capture_file().c_str(), &info) == 0 ? long(info.st_size) : 0;
+}
+
+// Runs `play` with the sound service up in a child, lets the output run on for `frames` more
+// frames, then ends the child through platform_exit. Returns the child's exit status.
+int run_sound_child(const std::function<void()>& play, long frames) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!platform_init_sound()) _exit(3);
+    play();
+    // The recording grows as the mixer runs; the extra bytes cover what is still buffered.
+    const long wanted = capture_size() + frames * SOUND_CHANNELS * 2 + 65536;
+    for (int waited = 0; capture_size() < wanted; waited += 5) {
+      if (waited > 60000) _exit(4);
+      wait_ms(5);
+    }
+    platform_exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+// The first channel of the recording.
+std::vector<int> recorded_samples() {
+  std::ifstream file(capture_file(), std::ios::binary);
+  std::vector<int> samples;
+  int16_t frame[SOUND_CHANNELS];
+  while (file.read(reinterpret_cast<char*>(frame), sizeof frame)) samples.push_back(frame[0]);
+  return samples;
+}
+
+constexpr int RAMP_LENGTH = 20000;
+
+TEST(SdlSound, PlayingANumberAgainRestartsItFromTheStart) {
+  ASSERT_FALSE(capture_file().empty()) << "SOUND_TEST_CAPTURE is not set";
+  const std::vector<unsigned char> image = wave_image(ramp(RAMP_LENGTH));
+  const int status = run_sound_child(
+      [&] {
+        sound_register_wav(1, image.data(), image.size());
+        sound_play(1);
+        wait_ms(20);
+        sound_play(1);
+      },
+      RAMP_LENGTH);
+  ASSERT_EQ(status, 0);
+
+  // The ramp counts 1, 2, 3...: a sample that is neither the next step nor a fresh 1 means two
+  // voices of the same number were heard at once.
+  const std::vector<int> samples = recorded_samples();
+  ASSERT_GT(samples.size(), std::size_t(RAMP_LENGTH));
+  int starts = 0, complete_runs = 0, previous = 0, bad_steps = 0;
+  for (int s : samples) {
+    if (s == 1)
+      ++starts;
+    else if (s != 0 && s != previous + 1)
+      ++bad_steps;
+    if (s == RAMP_LENGTH) ++complete_runs;
+    previous = s;
+  }
+  EXPECT_EQ(bad_steps, 0);
+  EXPECT_GE(starts, 1);
+  EXPECT_LE(starts, 2);
+  EXPECT_EQ(complete_runs, 1) << "the sound must be heard to its end once, after the last play";
+  EXPECT_EQ(samples.back(), 0) << "nothing plays after the sound has ended";
+}
+
+TEST(SdlSound, DifferentNumbersMixAndEmptyNumbersStaySilent) {
+  ASSERT_FALSE(capture_file().empty()) << "SOUND_TEST_CAPTURE is not set";
+  const std::vector<unsigned char> low = wave_image(square(8000, 40, 3000));
+  const std::vector<unsigned char> high = wave_image(square(8000, 16, 1000));
+  const unsigned char unreadable[64] = {'R', 'I', 'F', 'F'};
+  const int status = run_sound_child(
+      [&] {
+        sound_register_wav(2, low.data(), low.size());
+        sound_register_wav(5, high.data(), high.size());
+        sound_register_wav(6, unreadable, sizeof unreadable);
+        sound_play(9);  // never registered
+        sound_play(6);
+        sound_play(2);
+        sound_play(5);
+      },
+      8000);
+  ASSERT_EQ(status, 0);
+
+  std::set<int> values;
+  for (int s : recorded_samples()) values.insert(s);
+  // Together the tones give 3000 + 1000 and 3000 - 1000 with both signs; nothing else is heard.
+  for (int sum : {4000, 2000, -2000, -4000}) EXPECT_TRUE(values.count(sum)) << "no sample of " << sum;
+  const std::set<int> possible = {0, 1000, -1000, 3000, -3000, 4000, 2000, -2000, -4000};
+  for (int v : values) EXPECT_TRUE(possible.count(v)) << "unexpected sample " << v;
+}
+
+}  // namespace

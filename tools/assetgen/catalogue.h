@@ -1,0 +1,31 @@
+// The game's built-in pictures and sounds as the generator makes them: numbers in registration
+// order, sizes, and the sound formats and lengths.
+#pragma once
+
+#include <vector>
+
+#include "tools/assetgen/canvas.h"
+
+struct PictureSpec {
+  int number;
+  int width, height;
+};
+
+struct SoundSpec {
+  int number;
+  int rate;        // samples per second
+  int bits;        // 8 (unsigned) or 16 (signed)
+  int hundredths;  // length in hundredths of a second
+};
+
+extern const PictureSpec PICTURE_SPECS[46];  // registration order
+extern const SoundSpec SOUND_SPECS[17];      // sounds 1 to 17
+
+int sample_count(const SoundSpec& spec);
+// The length in samples, the seconds rounded to the nearest sample.
+
+Image draw_picture(const PictureSpec& spec);
+// Draws one picture at its size; black is the colour key.
+
+std::vector<float> synthesize_sound(const SoundSpec& spec);
+// Synthesises one sound, sample_count(spec) samples in -1..1, silent at both ends.

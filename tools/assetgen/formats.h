@@ -1,0 +1,21 @@
+// File images the generator writes: the game's BMP pictures and WAVE sounds, and PNG for the
+// contact sheet that artists open in any viewer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/assetgen/canvas.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// Uncompressed 24-bit bottom-up BMP: 14-byte file header, 40-byte info header, no palette,
+// rows padded to four bytes.
+Bytes bmp_image(const Image& image);
+
+// RIFF WAVE, PCM, mono. `samples` are in -1..1; 8-bit sounds are stored unsigned around 128,
+// 16-bit sounds signed around 0.
+Bytes wav_image(const std::vector<float>& samples, int rate, int bits);
+
+// PNG, 8-bit RGB, deflate in stored (uncompressed) blocks.
+Bytes png_image(const Image& image);

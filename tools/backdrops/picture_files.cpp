@@ -1,0 +1,82 @@
+// BMP and JPEG writers for generated pictures.
+#include <cstdio>
+#include <cstdlib>
+// jpeglib.h needs size_t and FILE declared first.
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
+#include "tools/backdrops/picture_files.h"
+
+namespace {
+
+void put_le(std::string& out, uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) out.push_back(char((value >> (8 * i)) & 255));
+}
+
+}  // namespace
+
+std::string bmp_bytes(const Canvas& canvas) {
+  const uint32_t row_bytes = (uint32_t(canvas.width) * 3 + 3) & ~3u;
+  const uint32_t pixel_bytes = row_bytes * uint32_t(canvas.height);
+  std::string out = "BM";
+  put_le(out, 54 + pixel_bytes, 4);
+  put_le(out, 0, 4);
+  put_le(out, 54, 4);
+  put_le(out, 40, 4);
+  put_le(out, uint32_t(canvas.width), 4);
+  put_le(out, uint32_t(canvas.height), 4);
+  put_le(out, 1, 2);
+  put_le(out, 24, 2);
+  put_le(out, 0, 4);
+  put_le(out, pixel_bytes, 4);
+  put_le(out, 2835, 4);
+  put_le(out, 2835, 4);
+  put_le(out, 0, 4);
+  put_le(out, 0, 4);
+  for (int y = canvas.height - 1; y >= 0; --y) {
+    const std::size_t start = out.size();
+    for (int x = 0; x < canvas.width; ++x) {
+      const uint32_t p = canvas.pixels[std::size_t(y) * canvas.width + x];
+      out.push_back(char(p & 255));
+      out.push_back(char((p >> 8) & 255));
+      out.push_back(char((p >> 16) & 255));
+    }
+    while (out.size() - start < row_bytes) out.push_back(0);
+  }
+  return out;
+}
+
+std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = JDIMENSION(canvas.width);
+  info.image_height = JDIMENSION(canvas.height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(std::size_t(canvas.width) * 3);
+  while (info.next_scanline < info.image_height) {
+    const uint32_t* src = &canvas.pixels[std::size_t(info.next_scanline) * canvas.width];
+    for (int x = 0; x < canvas.width; ++x) {
+      row[x * 3] = (unsigned char)(src[x] >> 16);
+      row[x * 3 + 1] = (unsigned char)(src[x] >> 8);
+      row[x * 3 + 2] = (unsigned char)src[x];
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string out(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return out;
+}

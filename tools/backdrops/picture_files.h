@@ -1,0 +1,21 @@
+// Writing pictures as BMP (by hand) and JPEG (through libjpeg): the backdrop generator's output,
+// and the test fixtures of the picture decoders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Canvas {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, row-major
+};
+
+std::string bmp_bytes(const Canvas& canvas);
+// A 24-bit bottom-up BMP file image.
+std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive = false);
+// A baseline (or progressive) JPEG file image.
+
+Canvas paint_backdrop(const std::string& style, unsigned seed, int width, int height);
+// One of the generated backdrops (an empty canvas for an unknown style).
+std::vector<std::string> backdrop_styles();

@@ -1,0 +1,339 @@
+// The readable form of a level: a few header lines, the brick grid drawn one character per cell,
+// and single bricks at exact positions. Compiling it gives a ".zor" file; dumping a ".zor" file
+// gives it back, so that a level can be edited in any text editor.
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "tools/levels/level_tool.h"
+
+namespace {
+
+const char GRID_EMPTY = '.';
+
+int type_of_char(char c) {
+  if (c >= '1' && c <= '9') return c - '0';
+  if (c == 'a') return 10;
+  if (c == 'b') return 11;
+  if (c == '#') return 7;
+  return -1000;
+}
+
+char char_of_type(int type) {
+  if (type == 7) return '#';
+  if (type >= 1 && type <= 9) return char('0' + type);
+  if (type == 10) return 'a';
+  if (type == 11) return 'b';
+  return 0;
+}
+
+// Names and cell texts go in one token: bytes outside '!'..'~', and '%', are written %XX.
+std::string escape(const std::string& text) {
+  static const char* HEX = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c > ' ' && c < 127 && c != '%') {
+      out.push_back(char(c));
+    } else {
+      out += '%';
+      out += HEX[c >> 4];
+      out += HEX[c & 15];
+    }
+  }
+  return out;
+}
+
+bool unescape(const std::string& token, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    if (token[i] != '%') {
+      out.push_back(token[i]);
+      continue;
+    }
+    if (i + 2 >= token.size()) return false;
+    const std::string hex = token.substr(i + 1, 2);
+    if (!isxdigit((unsigned char)hex[0]) || !isxdigit((unsigned char)hex[1])) return false;
+    out.push_back(char(std::stoi(hex, nullptr, 16)));
+    i += 2;
+  }
+  return true;
+}
+
+bool parse_int(const std::string& token, long low, long high, int& out) {
+  if (token.empty()) return false;
+  std::size_t used = 0;
+  long value;
+  try {
+    value = std::stol(token, &used, 10);
+  } catch (...) {
+    return false;
+  }
+  if (used != token.size() || value < low || value > high) return false;
+  out = int(value);
+  return true;
+}
+
+std::vector<std::string> split(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+std::string strip_end(std::string line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  return line;
+}
+
+struct PendingBrick {
+  ZorBrick brick;
+  bool has_cell = false;
+  int line = 0;
+};
+
+struct Compiler {
+  ZorLevel& level;
+  std::string& error;
+  int origin_x = 0, origin_y = 0;
+  std::vector<std::string> grid;
+  int grid_line = 0;
+  std::vector<PendingBrick> singles;
+
+  bool fail(int line, const std::string& what) {
+    error = line > 0 ? "line " + std::to_string(line) + ": " + what : what;
+    return false;
+  }
+
+  bool header(int number, const std::vector<std::string>& words) {
+    const std::string& key = words[0];
+    if ((key == "field" || key == "bricks" || key == "origin") && words.size() != 3)
+      return fail(number, key + " takes two numbers");
+    if (key == "field") {
+      if (!parse_int(words[1], 1, TOOL_MAX_FIELD_SIDE, level.field_width) ||
+          !parse_int(words[2], 1, TOOL_MAX_FIELD_SIDE, level.field_height))
+        return fail(number, "the field is 1 to 4096 pixels a side");
+    } else if (key == "bricks") {
+      if (!parse_int(words[1], 1, 127, level.brick_width) || !parse_int(words[2], 1, 127, level.brick_height))
+        return fail(number, "bricks are 1 to 127 pixels a side");
+    } else if (key == "origin") {
+      if (!parse_int(words[1], -32768, 32767, origin_x) || !parse_int(words[2], -32768, 32767, origin_y))
+        return fail(number, "the origin is two numbers");
+    } else if (key == "backdrop") {
+      if (words.size() > 2) return fail(number, "a backdrop name is one word (write a blank as %20)");
+      if (words.size() == 2 && !unescape(words[1], level.backdrop)) return fail(number, "bad %XX in the name");
+      if (words.size() == 1) level.backdrop.clear();
+    } else if (key == "brick") {
+      return single(number, words);
+    } else {
+      return fail(number, "unknown word \"" + key + "\"");
+    }
+    return true;
+  }
+
+  bool single(int number, const std::vector<std::string>& words) {
+    if (words.size() < 4) return fail(number, "brick takes a type, x and y");
+    PendingBrick pending;
+    pending.line = number;
+    ZorBrick& b = pending.brick;
+    if (!parse_int(words[1], -128, 127, b.type)) return fail(number, "a type is -128 to 127");
+    if (!parse_int(words[2], -32768, 32767, b.x) || !parse_int(words[3], -32768, 32767, b.y))
+      return fail(number, "x and y are -32768 to 32767");
+    for (std::size_t i = 4; i < words.size(); ++i) {
+      const std::string& w = words[i];
+      if (w.rfind("cell=", 0) == 0) {
+        if (!parse_int(w.substr(5), 0, 1 << 30, b.cell)) return fail(number, "bad cell number");
+        pending.has_cell = true;
+      } else if (w.rfind("text=", 0) == 0) {
+        if (!unescape(w.substr(5), b.cell_text) || b.cell_text == "__")
+          return fail(number, "bad cell text (\"__\" would be an empty cell)");
+      } else if (w.rfind("reserved=", 0) == 0) {
+        const std::string pair = w.substr(9);
+        const std::size_t comma = pair.find(',');
+        if (comma == std::string::npos || !parse_int(pair.substr(0, comma), -32768, 32767, b.reserved_a) ||
+            !parse_int(pair.substr(comma + 1), -32768, 32767, b.reserved_b))
+          return fail(number, "reserved=A,B takes two numbers");
+      } else {
+        return fail(number, "unknown brick option \"" + w + "\"");
+      }
+    }
+    singles.push_back(pending);
+    return true;
+  }
+
+  bool place() {
+    const int columns = level.grid_columns(), rows = level.grid_rows();
+    const int64_t cells = level.grid_cells();
+    if (cells > 4 * 1024 * 1024) return fail(0, "the grid has too many cells for a level file");
+    std::map<int64_t, ZorBrick> taken;
+    if (int(grid.size()) > rows)
+      return fail(grid_line, "the grid has more rows than the field (" + std::to_string(rows) + ")");
+    for (int row = 0; row < int(grid.size()); ++row) {
+      if (int(grid[row].size()) > columns)
+        return fail(grid_line + 1 + row, "the row is wider than the field (" + std::to_string(columns) + " columns)");
+      for (int column = 0; column < int(grid[row].size()); ++column) {
+        const char c = grid[row][column];
+        if (c == GRID_EMPTY) continue;
+        const int type = type_of_char(c);
+        if (type < 0) return fail(grid_line + 1 + row, std::string("unknown grid character '") + c + "'");
+        ZorBrick brick;
+        brick.cell = row * columns + column;
+        brick.type = type;
+        brick.x = origin_x + column * level.brick_width;
+        brick.y = origin_y + row * level.brick_height;
+        if (brick.x < -32768 || brick.x > 32767 || brick.y < -32768 || brick.y > 32767)
+          return fail(grid_line + 1 + row, "a brick lies beyond what a level file can hold");
+        taken[brick.cell] = brick;
+      }
+    }
+    for (const PendingBrick& p : singles) {
+      if (!p.has_cell) continue;
+      if (p.brick.cell >= cells || taken.count(p.brick.cell))
+        return fail(p.line, "that cell is outside the grid or taken");
+      taken[p.brick.cell] = p.brick;
+    }
+    // Single bricks without a cell take the last free cells, in order: they come last in the file,
+    // so they are drawn over the grid.
+    std::vector<const PendingBrick*> loose;
+    for (const PendingBrick& p : singles)
+      if (!p.has_cell) loose.push_back(&p);
+    std::vector<int64_t> free_cells;
+    for (int64_t cell = cells - 1; cell >= 0 && free_cells.size() < loose.size(); --cell)
+      if (!taken.count(cell)) free_cells.push_back(cell);
+    if (free_cells.size() < loose.size()) return fail(loose.back()->line, "no free cell is left for this brick");
+    std::reverse(free_cells.begin(), free_cells.end());
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+      ZorBrick brick = loose[i]->brick;
+      brick.cell = int(free_cells[i]);
+      taken[brick.cell] = brick;
+    }
+    if (taken.size() > std::size_t(TOOL_MAX_BRICKS)) return fail(0, "more than 1001 bricks");
+    level.bricks.clear();
+    for (const auto& entry : taken) level.bricks.push_back(entry.second);
+    return true;
+  }
+};
+
+}  // namespace
+
+bool compile_text(const std::string& text, ZorLevel& level, std::string& error) {
+  level = ZorLevel();
+  Compiler compiler{level, error, 0, 0, {}, 0, {}};
+  std::istringstream in(text);
+  bool in_grid = false, grid_seen = false;
+  int number = 0;
+  for (std::string raw; std::getline(in, raw);) {
+    ++number;
+    const std::string line = strip_end(raw);
+    if (in_grid) {
+      if (line == "end") {
+        in_grid = false;
+        continue;
+      }
+      compiler.grid.push_back(line);
+      continue;
+    }
+    const std::vector<std::string> words = split(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    if (words[0] == "grid") {
+      if (grid_seen) return compiler.fail(number, "a level has one grid");
+      in_grid = grid_seen = true;
+      compiler.grid_line = number;
+      continue;
+    }
+    if (!compiler.header(number, words)) return false;
+  }
+  if (in_grid) return compiler.fail(number, "the grid has no \"end\"");
+  return compiler.place();
+}
+
+namespace {
+
+bool plain(const ZorBrick& b) {
+  return b.cell_text == "b" && b.reserved_a == 0 && b.reserved_b == 0 && char_of_type(b.type) != 0;
+}
+
+// The origin under which most plain bricks sit exactly on their own cell.
+std::pair<int, int> likely_origin(const ZorLevel& level) {
+  std::map<std::pair<int, int>, int> votes;
+  std::pair<int, int> best{0, 0};
+  int best_votes = 0;
+  const int columns = level.grid_columns();
+  for (const ZorBrick& b : level.bricks) {
+    if (!plain(b)) continue;
+    const std::pair<int, int> origin{b.x - (b.cell % columns) * level.brick_width,
+                                     b.y - (b.cell / columns) * level.brick_height};
+    if (++votes[origin] > best_votes) {
+      best_votes = votes[origin];
+      best = origin;
+    }
+  }
+  return best;
+}
+
+std::string brick_line(const ZorBrick& b, bool with_cell) {
+  std::string line = "brick " + std::to_string(b.type) + " " + std::to_string(b.x) + " " + std::to_string(b.y);
+  if (with_cell) line += " cell=" + std::to_string(b.cell);
+  if (b.cell_text != "b") line += " text=" + escape(b.cell_text);
+  if (b.reserved_a != 0 || b.reserved_b != 0)
+    line += " reserved=" + std::to_string(b.reserved_a) + "," + std::to_string(b.reserved_b);
+  return line + "\n";
+}
+
+std::string header_text(const ZorLevel& level, std::pair<int, int> origin) {
+  std::string out = "# Pavolta level\n";
+  out += "field " + std::to_string(level.field_width) + " " + std::to_string(level.field_height) + "\n";
+  out += "bricks " + std::to_string(level.brick_width) + " " + std::to_string(level.brick_height) + "\n";
+  out += level.backdrop.empty() ? "backdrop\n" : "backdrop " + escape(level.backdrop) + "\n";
+  out += "origin " + std::to_string(origin.first) + " " + std::to_string(origin.second) + "\n";
+  return out;
+}
+
+std::string grid_form(const ZorLevel& level) {
+  const std::pair<int, int> origin = likely_origin(level);
+  const int columns = level.grid_columns();
+  std::vector<std::string> rows;
+  std::set<int> on_grid;
+  for (const ZorBrick& b : level.bricks) {
+    const int row = b.cell / columns, column = b.cell % columns;
+    if (!plain(b) || b.x != origin.first + column * level.brick_width ||
+        b.y != origin.second + row * level.brick_height)
+      continue;
+    if (int(rows.size()) <= row) rows.resize(row + 1);
+    if (int(rows[row].size()) <= column) rows[row].resize(column + 1, GRID_EMPTY);
+    rows[row][column] = char_of_type(b.type);
+    on_grid.insert(b.cell);
+  }
+  // The others can go without a cell number when they hold exactly the last free cells.
+  std::vector<const ZorBrick*> others;
+  for (const ZorBrick& b : level.bricks)
+    if (!on_grid.count(b.cell)) others.push_back(&b);
+  bool loose = true;
+  int64_t cell = level.grid_cells() - 1;
+  for (auto it = others.rbegin(); it != others.rend(); ++it, --cell) {
+    while (cell >= 0 && on_grid.count(int(cell))) --cell;
+    if ((*it)->cell != cell) loose = false;
+  }
+  std::string out = header_text(level, origin) + "grid\n";
+  for (const std::string& row : rows) out += row + "\n";
+  out += "end\n";
+  for (const ZorBrick* b : others) out += brick_line(*b, !loose);
+  return out;
+}
+
+}  // namespace
+
+std::string dump_text(const ZorLevel& level, const std::string& original_bytes) {
+  const std::string text = grid_form(level);
+  ZorLevel again;
+  std::string error;
+  if (compile_text(text, again, error) && write_zor(again) == original_bytes) return text;
+  // Every brick on its own line with its cell: says all that the game reads.
+  std::string out = header_text(level, {0, 0});
+  for (const ZorBrick& b : level.bricks) out += brick_line(b, true);
+  if (!compile_text(out, again, error) || write_zor(again) != original_bytes)
+    out +=
+        "# this file also holds bytes the game never reads (line ends other than CR LF, or data after the last line)\n";
+  return out;
+}

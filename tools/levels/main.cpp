@@ -1,0 +1,100 @@
+// pavolta-levels: the level maker's tool. compile turns a text description into a ".zor" level,
+// dump turns any level back into text, check says what a player would run into, and render
+// draws the level to a PNG picture.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "tools/levels/level_tool.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: pavolta-levels compile SOURCE.txt OUT.zor\n"
+               "       pavolta-levels dump LEVEL.zor\n"
+               "       pavolta-levels check LEVEL.zor\n"
+               "       pavolta-levels render LEVEL.zor OUT.png\n");
+  return 2;
+}
+
+std::string folder_of(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+bool load(const std::string& path, ZorLevel& level, std::string& bytes, std::string& error) {
+  bool ok = false;
+  bytes = read_whole_file(path, ok);
+  if (!ok) {
+    error = "cannot be opened (the game ends there: \"c'etait le dernier nivo !!\")";
+    return false;
+  }
+  return read_zor(bytes, level, error);
+}
+
+int compile(const std::string& source, const std::string& out) {
+  bool ok = false;
+  const std::string text = read_whole_file(source, ok);
+  ZorLevel level;
+  std::string error;
+  if (!ok) error = "cannot be read";
+  if (!ok || !compile_text(text, level, error)) {
+    std::fprintf(stderr, "%s: %s\n", source.c_str(), error.c_str());
+    return 1;
+  }
+  if (!write_whole_file(out, write_zor(level))) {
+    std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int dump(const std::string& path) {
+  ZorLevel level;
+  std::string bytes, error;
+  if (!load(path, level, bytes, error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  std::cout << dump_text(level, bytes);
+  return 0;
+}
+
+int check(const std::string& path) {
+  ZorLevel level;
+  std::string bytes, error;
+  if (!load(path, level, bytes, error)) {
+    std::cout << path << ": refused: " << error << "\n";
+    return 1;
+  }
+  const CheckReport report = check_level(level, folder_of(path));
+  for (const std::string& line : report.findings) std::cout << path << ": " << line << "\n";
+  return report.cannot_be_cleared ? 1 : 0;
+}
+
+int render(const std::string& path, const std::string& out) {
+  ZorLevel level;
+  std::string bytes, error;
+  if (!load(path, level, bytes, error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  if (!write_whole_file(out, encode_png(render_level(level, folder_of(path))))) {
+    std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return usage();
+  const std::string command = argv[1];
+  if (command == "compile" && argc == 4) return compile(argv[2], argv[3]);
+  if (command == "dump" && argc == 3) return dump(argv[2]);
+  if (command == "check" && argc == 3) return check(argv[2]);
+  if (command == "render" && argc == 4) return render(argv[2], argv[3]);
+  return usage();
+}
