@@ -110,9 +110,9 @@ shoot() {
   import -window root "$SHOT" 2>/dev/null
 }
 
-# The paddle's orange bar in its rows (y 550 .. 557), and the cyan ball anywhere above it.
+# The paddle's orange bar in its rows (y 550 .. 557), and the cyan ball between the bricks and the paddle.
 find_paddle() { read -r PADDLE_RUN PADDLE_X < <($FIND paddle "$SHOT" --origin "$ORIGIN" --scale "$SCALE" --y 546 --h 16); }
-find_ball() { read -r BALL_FILL BALL_X BALL_Y < <($FIND ball "$SHOT" --origin "$ORIGIN" --scale "$SCALE" --y 0 --h 560); }
+find_ball() { read -r BALL_FILL BALL_X BALL_Y < <($FIND ball "$SHOT" --origin "$ORIGIN" --scale "$SCALE" --y 100 --h 460); }
 
 hold_key() {
   xdotool windowfocus "$GAME_WINDOW" 2>/dev/null
