@@ -1,6 +1,9 @@
 // The level tool and the bundled level set: compile and dump give back the same bytes, check
 // names what keeps a level from being cleared, and every bundled level is fit to play.
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -219,6 +222,54 @@ TEST_F(BundledLevelLoad, EveryBundledLevelLoadsInTheGameAsTheToolReadsIt) {
     EXPECT_NE(picture_surface(BACKDROP_IMAGE), nullptr);
   }
   EXPECT_TRUE(bench().boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The tool as a level maker runs it: its exit status and what it writes.
+int run_tool(const std::string& arguments, const std::string& output_file) {
+  const std::string command = std::string(GAME_FOLDER) + "/pavolta-levels " + arguments + " > " + output_file;
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+uint32_t big_endian(const std::string& bytes, std::size_t at) {
+  return uint32_t((unsigned char)bytes[at]) << 24 | uint32_t((unsigned char)bytes[at + 1]) << 16 |
+         uint32_t((unsigned char)bytes[at + 2]) << 8 | uint32_t((unsigned char)bytes[at + 3]);
+}
+
+using LevelToolProgram = GameTest;
+
+TEST_F(LevelToolProgram, CheckExitsWith1OnlyForALevelThatCannotBeClearedOrIsRefused) {
+  write_file("good.txt", "origin 16 32\ngrid\n.11\nend\n");
+  write_file("black.txt", "origin 16 32\ngrid\n.11\nend\nbrick 0 200 100\n");
+  write_file("bad.zor", "zorva\r\n");
+  ASSERT_EQ(run_tool("compile good.txt good.zor", "out.txt"), 0);
+  ASSERT_EQ(run_tool("compile black.txt black.zor", "out.txt"), 0);
+  EXPECT_EQ(run_tool("check good.zor", "out.txt"), 0);
+  EXPECT_EQ(run_tool("check black.zor", "out.txt"), 1);
+  EXPECT_NE(read_file("out.txt").find("cannot be cleared"), std::string::npos);
+  EXPECT_EQ(run_tool("check bad.zor", "out.txt"), 1);
+  EXPECT_NE(read_file("out.txt").find("refused"), std::string::npos);
+  EXPECT_EQ(run_tool("check absent.zor", "out.txt"), 1);
+  EXPECT_EQ(run_tool("compile absent.txt x.zor", "out.txt"), 1);
+}
+
+TEST_F(LevelToolProgram, DumpAndRenderWriteTextAndAPngOfTheScreensSize) {
+  write_file("level.txt", "field 640 480\nbricks 32 16\ngrid\n.#\nend\n");
+  ASSERT_EQ(run_tool("compile level.txt level.zor", "out.txt"), 0);
+  ASSERT_EQ(run_tool("dump level.zor", "dumped.txt"), 0);
+  EXPECT_NE(read_file("dumped.txt").find("grid\n.#\nend\n"), std::string::npos);
+  ASSERT_EQ(run_tool("render level.zor level.png", "out.txt"), 0);
+  const std::string png = read_file("level.png");
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(big_endian(png, 16), 640u);
+  EXPECT_EQ(big_endian(png, 20), 464u);  // 640 x 480 with 16-high bricks opens 640 x 464
+  EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
 }
 
 }  // namespace
