@@ -23,9 +23,10 @@ constexpr int SOUND_FREE_PADDLE_CHIME = 15;
 constexpr int SOUND_FREE_PADDLE_END = 16;
 
 // What catching a capsule of each kind sets. A catch always sets the full values, never adds, so
-// catching a running kind again restarts it. The kind's picture is capsule_picture[kind].
+// catching a running kind again restarts it.
 struct CapsuleKind {
   const char* name;
+  const int32_t* picture;       // the handle kept in the game record
   int catch_sound;              // 0: caught in silence
   int32_t GameState::*counter;  // the power-up's count of bounces, contacts or missiles
   int count;
@@ -36,13 +37,13 @@ struct CapsuleKind {
 };
 
 const CapsuleKind CAPSULE_KINDS[7] = {
-    {"", 0, nullptr, 0, nullptr, 0, 0, false},  // 0: no capsule
-    {"bleu", 6, &GameState::big_paddle_bounces, 10, nullptr, 0, 0, false},
-    {"jaune", 13, &GameState::autopilot_bounces, 10, nullptr, 0, 0, false},
-    {"rose", 10, &GameState::slow_hits, 8, nullptr, 0, SLOW_FRAME_DELAY, false},
-    {"rouge", 0, &GameState::piercing_bounces, 5, &GameState::ball_kind, 1, 0, false},
-    {"or", 0, &GameState::free_paddle_bounces, 10, nullptr, 0, 0, false},
-    {"violet", 4, &GameState::missiles_left, 20, nullptr, 0, 0, true},
+    {"", nullptr, 0, nullptr, 0, nullptr, 0, 0, false},  // 0: no capsule
+    {"bleu", &game.capsule_picture[1], 6, &GameState::big_paddle_bounces, 10, nullptr, 0, 0, false},
+    {"jaune", &game.capsule_picture[2], 13, &GameState::autopilot_bounces, 10, nullptr, 0, 0, false},
+    {"rose", &game.capsule_picture[3], 10, &GameState::slow_hits, 8, nullptr, 0, SLOW_FRAME_DELAY, false},
+    {"rouge", &game.capsule_picture[4], 0, &GameState::piercing_bounces, 5, &GameState::ball_kind, 1, 0, false},
+    {"or", &game.capsule_picture[5], 0, &GameState::free_paddle_bounces, 10, nullptr, 0, 0, false},
+    {"violet", &game.capsule_picture[6], 4, &GameState::missiles_left, 20, nullptr, 0, 0, true},
 };
 
 void draw_capsule(int x, int y) {
@@ -83,7 +84,7 @@ void release_capsule(int k) {
   const int roll = random_number(8) + 1;
   if (roll != RELEASE_ROLL || game.capsule_kind != 0 || game.brick_type[k] == INDESTRUCTIBLE_TYPE) return;
   game.capsule_kind = random_number(5) + 1;
-  sprite_paint_picture(SPRITE_CAPSULE, game.capsule_picture[game.capsule_kind], 1, 1);
+  sprite_paint_picture(SPRITE_CAPSULE, *CAPSULE_KINDS[game.capsule_kind].picture, 1, 1);
   draw_capsule(game.brick_x[k], game.brick_y[k]);
   game.capsule_x = game.brick_x[k];
   game.capsule_y = game.brick_y[k];
