@@ -5,13 +5,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/play_core/stand_in_pictures.h"
 #include "tests/support/harness.h"
-
-// Paints what the real pictures would hold into every sprite whose picture is not registered:
-// the 20 x 20 ball disc at sprite columns 7-26 and rows 6-25, the top 8 rows of the paddles,
-// and each brick inside a 1-pixel black frame. Bricks are repainted by every level load, so
-// call this again after a reload.
-void paint_stand_in_pictures();
 
 // Puts the pointer at this x (held inside the screen by the platform) at the next mouse reading.
 void point_at(int x);

@@ -137,6 +137,39 @@ TEST_F(PowerUpScenarioTest, AMissileFollowsThePaddleMovedInTheSameFrame) {
   EXPECT_EQ(game.missile_y, 510);
 }
 
+TEST_F(PowerUpScenarioTest, AMissileInFlightWhenTheBallIsLostLeavesAtTheNextVioletCatchWithoutAPress) {
+  game.missiles_left = 20;
+  game.missile_in_flight = 1;
+  game.missile_y = 300;
+  game.ball_dx = 1;
+  game.ball_dy = 2;
+  game.ball_x = 100;
+  game.ball_y = 589;  // past the bottom limit after this pass's move
+  draws({}, 2);
+  const std::vector<int> lost = pass();
+  ASSERT_TRUE(has(lost, 2)) << "the ball was lost";
+  EXPECT_EQ(game.missiles_left, 0);
+  EXPECT_EQ(game.missile_in_flight, 1);
+  EXPECT_EQ(game.missile_y, 300) << "abandoned with the rest of the frame";
+
+  pass();  // resting: nothing flies
+  EXPECT_EQ(game.missile_y, 300);
+  bench().button = 1;
+  for (int pass_count = 0; pass_count < 3 && !(game.launch_latch == 1 && game.ball_held == 0); ++pass_count) pass();
+  bench().button = 0;
+  ASSERT_EQ(game.launch_latch, 1);
+  EXPECT_EQ(game.missile_y, 300) << "the press fires nothing while unarmed";
+
+  game.capsule_kind = 6;
+  game.capsule_caught = 1;
+  game.capsule_x = 700;
+  game.capsule_y = 20;
+  EXPECT_TRUE(has(pass(), 4));
+  EXPECT_EQ(game.missiles_left, 20);
+  EXPECT_EQ(game.missile_in_flight, 1);
+  EXPECT_EQ(game.missile_y, 550 - 20) << "placed at the paddle by the catch, then flown in the same frame";
+}
+
 TEST_F(PowerUpScenarioTest, TheAutopilotWarnsAtOneBounceLeftAndItsSilentEndKeepsThePaddleUnderTheBallOneFrame) {
   struct Case {
     int bounces_before;

@@ -1,0 +1,26 @@
+// A scripted player for the headless twin: it serves the ball and keeps the paddle under it,
+// aiming each return a little off centre (now and then at an end, which turns the ball back)
+// so the ball's path keeps changing. Used by the level play-through test and the benchmark.
+#pragma once
+
+#include <string>
+
+struct PlayOutcome {
+  int frames = 0;      // play passes run
+  int balls_lost = 0;  // losses, each of which reloads the level
+  int levels_cleared = 0;
+  bool ended = false;           // the program ended (after the last level)
+  std::string last_box;         // text of the last message box
+  bool stalled = false;         // stopped early: no brick removed for the stall limit
+  int frames_since_paddle = 0;  // passes since the ball last met the paddle
+};
+
+// Copies level files into the current folder as nivo1.zor, nivo2.zor, ... in this order.
+void install_levels(const std::string& folder, int first, int count);
+
+// Start-up, the title screen and Space, on a fresh bench and game record; false if start-up ended the program.
+bool start_game_from_title();
+
+// Plays until `levels_to_clear` levels have been cleared, the program ends, `frame_limit` passes
+// have run, or (stall_limit > 0) that many passes went by without a brick removed or a level change.
+PlayOutcome play_levels(int levels_to_clear, int frame_limit, int stall_limit = 0);
