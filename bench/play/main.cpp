@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "play/play.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "tests/play_core/scripted_player.h"
@@ -70,6 +71,22 @@ double median_frame_us(int frames) {
   return times[times.size() / 2];
 }
 
+// The ball's brick loop alone, the ball where it touches none: every brick is tested.
+double median_brick_loop_us(int rounds) {
+  std::vector<double> times;
+  const int x = game.ball_x, y = game.ball_y, dx = game.ball_dx, dy = game.ball_dy;
+  for (int i = 0; i < rounds; ++i) {
+    game.ball_x = game.field_width / 2;
+    game.ball_y = game.field_height - 100;
+    const auto start = Clock::now();
+    hit_bricks();
+    times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  game.ball_x = x, game.ball_y = y, game.ball_dx = dx, game.ball_dy = dy;
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 void report_frame_cost(const char* name, int frames) {
   if (!start_game_from_title()) {
     std::printf("%s: start-up ended the program\n", name);
@@ -79,6 +96,8 @@ void report_frame_cost(const char* name, int frames) {
   play_levels(1, 60);  // serve and get going
   std::printf("%-28s %5d bricks: median %.1f us per play frame (%d frames)\n", name, game.brick_count,
               median_frame_us(frames), frames);
+  std::printf("%-28s %5d bricks: median %.1f us for the ball's brick loop alone\n", name, game.brick_count,
+              median_brick_loop_us(frames));
 }
 
 }  // namespace

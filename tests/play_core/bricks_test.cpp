@@ -105,6 +105,24 @@ TEST_F(BricksTest, IndestructibleBrickTurnsTheBallAndStays) {
   }
 }
 
+// The draws of one frame come in the order of its steps: the capsule roll and the fresh speed
+// of the indestructible hit, then the right wall's fresh speed.
+TEST_F(BricksTest, DrawsOfAFrameFollowItsSteps) {
+  start({{INDESTRUCTIBLE_TYPE, 760, BY}, FAR_BRICK});
+  const std::size_t first_draw = bench().random_requests.size();
+  stage_ball_after_move(769, 192, 2, -2);
+  EXPECT_EQ(pass_sounds(), (std::vector<int>{9, 12}));
+  std::vector<int> hit_and_wall_draws;
+  for (std::size_t i = first_draw; i < bench().random_requests.size(); ++i) {
+    const int n = bench().random_requests[i];
+    if (n == 8 || n == 3 || n == 4) hit_and_wall_draws.push_back(n);
+  }
+  EXPECT_EQ(hit_and_wall_draws, (std::vector<int>{8, 3, 4}));
+  EXPECT_EQ(game.ball_x, 800 - 32);
+  EXPECT_EQ(game.ball_dx, -3);
+  EXPECT_EQ(game.ball_dy, -2);
+}
+
 struct PiercingCase {
   const char* name;
   int x, y, dx, dy;
