@@ -316,7 +316,7 @@ std::string grid_form(const ZorLevel& level) {
     if ((*it)->cell != cell) loose = false;
   }
   std::string out = header_text(level, origin) + "grid\n";
-  for (const std::string& row : rows) out += row + "\n";
+  for (const std::string& row : rows) out += (row.empty() ? std::string(1, GRID_EMPTY) : row) + "\n";
   out += "end\n";
   for (const ZorBrick* b : others) out += brick_line(*b, !loose);
   return out;
