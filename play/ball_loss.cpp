@@ -17,10 +17,8 @@ void level_complete_test() {
   if (game.remaining_bricks - game.indestructible_count == 0) game.restart_code = 2;
 }
 
-void handle_ball_loss() {
-  game.ball_lost = 0;
-  play_sound(SOUND_BALL_LOST);
-  read_frame_delay();
+// Without a sound: a lost ball and a level change take every power-up away at once.
+void clear_power_ups() {
   game.big_paddle_bounces = 0;
   game.ball_kind = 0;
   game.free_paddle_bounces = 0;
@@ -28,5 +26,12 @@ void handle_ball_loss() {
   game.missiles_left = 0;
   game.slow_hits = 0;
   sprite_paint_picture(SPRITE_SMALL_PADDLE, game.small_paddle_picture, 0, 0);
+}
+
+void handle_ball_loss() {
+  game.ball_lost = 0;
+  play_sound(SOUND_BALL_LOST);
+  read_frame_delay();  // ends a slow mode
+  clear_power_ups();
   game.restart_code = 1;
 }

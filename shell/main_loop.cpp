@@ -81,14 +81,8 @@ void begin_level() {
     game.level_number += 1;
     game.level_file_name = level_file_name_for(game.level_number);
     game.window_open = 1;
-    game.autopilot_bounces = 0;
     read_frame_delay();
-    game.big_paddle_bounces = 0;
-    game.ball_kind = 0;
-    game.free_paddle_bounces = 0;
-    game.missiles_left = 0;
-    game.slow_hits = 0;
-    sprite_paint_picture(SPRITE_SMALL_PADDLE, game.small_paddle_picture, 0, 0);
+    clear_power_ups();
     load_level();
   }
   game.remaining_bricks = game.brick_count;
