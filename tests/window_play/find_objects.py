@@ -6,25 +6,12 @@ paddle: the longest run of the small paddle's orange in the given rows, printed 
 Regions are in back-buffer pixels; --origin and --scale map them onto the screenshot.
 """
 import argparse
-import subprocess
+import os
 import sys
 
-
-def load(path):
-    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    return int(fields[1]), int(fields[2]), data[pos + 1:]
+sys.dont_write_bytecode = True  # nothing is written beside the tests
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+from screenshot import load  # noqa: E402
 
 
 def cyan(p):

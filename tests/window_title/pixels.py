@@ -5,26 +5,12 @@ Regions are given in back-buffer pixels of the game; --origin and --scale map th
 screenshot (the window's client area starts at the origin and shows the buffer stretched).
 """
 import argparse
-import subprocess
+import os
 import sys
 
-
-def load(path):
-    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-    fields, pos = [], 0
-    while len(fields) < 4:  # P6 width height maxval, separated by blanks and comments
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:]
+sys.dont_write_bytecode = True  # nothing is written beside the tests
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+from screenshot import load  # noqa: E402
 
 
 def region(args, image):
