@@ -18,6 +18,8 @@ bool bring_up_video();
 // SDL video and events on a real display (not an offscreen or dummy driver); true once up.
 void take_pending_events();
 // Empties SDL's event queue into the keyboard and mouse records; window events need nothing more.
+void centre_pointer(int width, int height);
+// Puts the game's pointer at the middle of a screen of this size, where the paddle waits at the start.
 void give_back_pointer();
 // Leaves relative mouse mode: the system pointer shows and moves freely again.
 void close_sound();

@@ -62,6 +62,11 @@ void take_event(const SDL_Event& event) {
 
 }  // namespace
 
+void centre_pointer(int width, int height) {
+  input.pointer_x = width / 2;
+  input.pointer_y = height / 2;
+}
+
 void take_pending_events() {
   if (!sdl_devices().video_ready) return;
   SDL_Event event;

@@ -162,6 +162,8 @@ void platform_open_screen(int width, int height) {
   // that text keeps even strokes instead of doubling every few columns.
   SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeLinear);
   software_open_screen(width, height);
+  // The paddle starts where start-up put it, in the middle, until the player moves the mouse.
+  centre_pointer(width, height);
   next_frame_deadline = monotonic_ns();
 }
 
