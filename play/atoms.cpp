@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int MOVING_OBJECT_OPACITY = 200;
 constexpr int ATOM_FRAMES = 15;
 constexpr int ATOM_HIT_STAGES = 5;  // the fifth contact bursts the atom
 constexpr int ENTRY_ROLL = 5;       // of 1..201
@@ -25,12 +24,6 @@ void draw_atom(int i) {
   begin_scene_3d();
   sprite3d_draw(SPRITE3D_ATOM, game.atom_x[i], game.atom_y[i], MOVING_OBJECT_OPACITY);
   end_scene_3d();
-}
-
-void remove_atom(int i) {
-  game.atom_active[i] = 0;
-  game.atom_y[i] = REMOVED_Y;
-  play_sound(SOUND_ATOM_GONE);
 }
 
 // An idle atom has one chance in 201 per frame to come in somewhere across the top.
@@ -57,6 +50,12 @@ void drift(int i) {
 }
 
 }  // namespace
+
+void remove_atom(int i) {
+  game.atom_active[i] = 0;
+  game.atom_y[i] = REMOVED_Y;
+  play_sound(SOUND_ATOM_GONE);
+}
 
 void atom_step_all() {
   game.atom_frame = game.atom_frame >= ATOM_FRAMES ? 1 : game.atom_frame + 1;

@@ -10,10 +10,8 @@
 namespace {
 
 constexpr int WALL_MARGIN = 2;
-constexpr int BALL_CENTRE = 16;         // ball_x + 16, ball_y + 16 is the ball's centre
 constexpr int PADDLE_CONTACT_DROP = 8;  // the ball meets the paddle 8 pixels below its drawn top
 constexpr int PADDLE_END_MARGIN = 2;    // a centre this close to an end sends the ball back
-constexpr int MOVING_OBJECT_OPACITY = 200;
 constexpr int SOUND_PADDLE = 1;
 constexpr int SOUND_PADDLE_END = 4;
 constexpr int SOUND_WALL = 12;

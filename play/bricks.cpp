@@ -13,7 +13,6 @@ namespace {
 // The bounce rules measure every brick as its picture, whatever size the level declares.
 constexpr int BRICK_ACROSS = 32;
 constexpr int BRICK_DOWN = 16;
-constexpr int BALL_CENTRE = 16;
 constexpr int PARKING_DROP = 50;
 constexpr int SOUND_PIERCE = 2;
 constexpr int SOUND_BRICK_GONE = 3;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int MOVING_OBJECT_OPACITY = 200;
 constexpr int RELEASE_ROLL = 4;         // of 1..9
 constexpr int CAPSULE_FALL = 5;         // pixels per frame
 constexpr int CAPSULE_GONE_BELOW = 50;  // below the field's bottom edge

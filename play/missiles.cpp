@@ -8,11 +8,9 @@
 
 namespace {
 
-constexpr int MOVING_OBJECT_OPACITY = 200;
 constexpr int MISSILE_SPEED = 20;     // pixels per frame, upward
 constexpr int MISSILE_TOP_LIMIT = 5;  // a missile that starts its frame above this is spent
 constexpr int READY_LEFT_SHIFT = 10;  // a spent missile waits this far left of the paddle's centre
-constexpr int SOUND_ATOM_GONE = 17;
 constexpr int SOUND_MISSILE_SPENT = 14;
 
 // Its left edge, not its centre, sits at the paddle's centre.
@@ -22,11 +20,7 @@ void strike_atoms() {
   for (int k = 0; k < ATOM_COUNT; ++k) {
     game.atom_missile_contact[k] =
         sprite_contact(SPRITE_MISSILE, game.missile_x, game.missile_y, SPRITE_ATOM, game.atom_x[k], game.atom_y[k]);
-    if (game.atom_missile_contact[k]) {
-      game.atom_active[k] = 0;
-      game.atom_y[k] = -64;
-      play_sound(SOUND_ATOM_GONE);
-    }
+    if (game.atom_missile_contact[k]) remove_atom(k);
   }
 }
 

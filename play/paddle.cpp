@@ -12,7 +12,6 @@ constexpr int BIG_PADDLE_WIDTH = 96;
 constexpr int FIELD_MARGIN = 2;
 constexpr int PADDLE_LIFT = 50;        // the paddle's top edge sits this far above the field's bottom
 constexpr int RESTING_BALL_LIFT = 24;  // the resting ball's top edge above the paddle's
-constexpr int MOVING_OBJECT_OPACITY = 200;
 
 }  // namespace
 

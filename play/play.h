@@ -58,3 +58,5 @@ void test_ball_against_atoms();
 // Stores the ball's contact with every atom, idle ones too.
 void handle_atom_hits();
 // Counts the stored ball contacts; the fifth destroys the atom and throws the ball back.
+void remove_atom(int i);
+// Atom i goes idle, out of sight, with sound 17: touched by the paddle, the ball's fifth contact or a missile.

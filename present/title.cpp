@@ -13,7 +13,6 @@ namespace {
 constexpr int TITLE_BALL_START = 50;
 constexpr int TITLE_BALL_STEP = 5;
 constexpr int TITLE_BALL_SIZE = 32;
-constexpr int TITLE_BALL_OPACITY = 200;
 constexpr int BOUNCE_SOUND = 12;
 constexpr int START_DELAY_MS = 200;
 constexpr int TEXT_X = 20;
@@ -70,7 +69,7 @@ void move_title_ball() {
     play_sound(BOUNCE_SOUND);
   }
   begin_scene_3d();
-  sprite3d_draw(SPRITE3D_TITLE_BALL, game.title_ball_x, game.title_ball_y, TITLE_BALL_OPACITY);
+  sprite3d_draw(SPRITE3D_TITLE_BALL, game.title_ball_x, game.title_ball_y, MOVING_OBJECT_OPACITY);
   end_scene_3d();
 }
 
