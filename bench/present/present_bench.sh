@@ -8,7 +8,7 @@ set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 game_binary=$(realpath "${1:-$here/../../build/game/pavolta}")
 POLL_STEP=0.005
-source "$here/../../tests/window/game_session.sh"
+source "$here/../../tests/support/window/game_session.sh"
 seconds=10
 
 # The first bundled level when the game has one beside it (its backdrop is found there too),

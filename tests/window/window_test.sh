@@ -4,7 +4,7 @@
 # status 0, and the speed file has been created empty. Usage: window_test.sh PATH_TO_PAVOLTA
 set -u
 
-source "$(dirname "$(realpath "$0")")/game_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/window/game_session.sh"
 session_begin "${1:-}"
 launch_game
 close_thanks_box

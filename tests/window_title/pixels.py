@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # nothing is written beside the tests
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "window"))
 from screenshot import load  # noqa: E402
 
 

@@ -7,7 +7,7 @@ set -u
 
 HERE=$(dirname "$(realpath "$0")")
 PIXELS="python3 $HERE/pixels.py"
-source "$HERE/../window/game_session.sh"
+source "$HERE/../support/window/game_session.sh"
 need_tools import convert python3
 session_begin "${1:-}"
 launch_game
