@@ -53,10 +53,6 @@ void test_edges() {
 int ball_sprite() { return game.ball_kind == 1 ? SPRITE_PIERCING_BALL : SPRITE_BALL; }
 
 void update_ball() {
-  if (game.launch_latch == 0) {
-    game.ball_held = 1;
-    return;
-  }
   // Both boosts take their sign from the steps as they were before this move.
   const int boost_x = boost_along(game.ball_dx);
   const int boost_y = boost_along(game.ball_dy);

@@ -24,7 +24,6 @@ constexpr int SOUND_FREE_PADDLE_END = 16;
 // What catching a capsule of each kind sets. A catch always sets the full values, never adds, so
 // catching a running kind again restarts it.
 struct CapsuleKind {
-  const char* name;
   const int32_t* picture;       // the handle kept in the game record
   int catch_sound;              // 0: caught in silence
   int32_t GameState::*counter;  // the power-up's count of bounces, contacts or missiles
@@ -36,13 +35,13 @@ struct CapsuleKind {
 };
 
 const CapsuleKind CAPSULE_KINDS[7] = {
-    {"", nullptr, 0, nullptr, 0, nullptr, 0, 0, false},  // 0: no capsule
-    {"bleu", &game.capsule_picture[1], 6, &GameState::big_paddle_bounces, 10, nullptr, 0, 0, false},
-    {"jaune", &game.capsule_picture[2], 13, &GameState::autopilot_bounces, 10, nullptr, 0, 0, false},
-    {"rose", &game.capsule_picture[3], 10, &GameState::slow_hits, 8, nullptr, 0, SLOW_FRAME_DELAY, false},
-    {"rouge", &game.capsule_picture[4], 0, &GameState::piercing_bounces, 5, &GameState::ball_kind, 1, 0, false},
-    {"or", &game.capsule_picture[5], 0, &GameState::free_paddle_bounces, 10, nullptr, 0, 0, false},
-    {"violet", &game.capsule_picture[6], 4, &GameState::missiles_left, 20, nullptr, 0, 0, true},
+    {nullptr, 0, nullptr, 0, nullptr, 0, 0, false},  // 0: no capsule
+    {&game.capsule_picture[1], 6, &GameState::big_paddle_bounces, 10, nullptr, 0, 0, false},  // 1: bleu
+    {&game.capsule_picture[2], 13, &GameState::autopilot_bounces, 10, nullptr, 0, 0, false},  // 2: jaune
+    {&game.capsule_picture[3], 10, &GameState::slow_hits, 8, nullptr, 0, SLOW_FRAME_DELAY, false},  // 3: rose
+    {&game.capsule_picture[4], 0, &GameState::piercing_bounces, 5, &GameState::ball_kind, 1, 0, false},  // 4: rouge
+    {&game.capsule_picture[5], 0, &GameState::free_paddle_bounces, 10, nullptr, 0, 0, false},  // 5: or
+    {&game.capsule_picture[6], 4, &GameState::missiles_left, 20, nullptr, 0, 0, true},  // 6: violet
 };
 
 void draw_capsule(int x, int y) {
