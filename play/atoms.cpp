@@ -18,7 +18,6 @@ constexpr int IDLE_Y = -5;  // where an idle atom is parked, still touchable
 constexpr int REMOVED_Y = -64;
 constexpr int LEAVES_BELOW = 10;  // below the field's bottom edge
 constexpr int PARKED_RIGHT = 50;  // beyond the field's right edge
-constexpr int SOUND_ATOM_GONE = 17;
 
 void draw_atom(int i) {
   begin_scene_3d();

@@ -12,9 +12,6 @@ namespace {
 constexpr int WALL_MARGIN = 2;
 constexpr int PADDLE_CONTACT_DROP = 8;  // the ball meets the paddle 8 pixels below its drawn top
 constexpr int PADDLE_END_MARGIN = 2;    // a centre this close to an end sends the ball back
-constexpr int SOUND_PADDLE = 1;
-constexpr int SOUND_PADDLE_END = 4;
-constexpr int SOUND_WALL = 12;
 
 // Extra pixels in the direction the step points; a zero step gets none.
 int boost_along(int step) {
@@ -83,7 +80,7 @@ void paddle_bounce() {
   if (game.ball_y + BALL_CENTRE < game.paddle_y + PADDLE_CONTACT_DROP) game.ball_dy = -game.ball_dy;
   count_down_at_paddle_bounce();
   game.ball_y += game.ball_dy;
-  play_sound(SOUND_PADDLE);
+  play_sound(SOUND_PADDLE_BOUNCE);
 }
 
 void draw_ball() {

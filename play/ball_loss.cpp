@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int SOUND_BALL_LOST = 2;
 
 }  // namespace
 

@@ -14,18 +14,21 @@ namespace {
 constexpr int BRICK_ACROSS = 32;
 constexpr int BRICK_DOWN = 16;
 constexpr int PARKING_DROP = 50;
-constexpr int SOUND_PIERCE = 2;
-constexpr int SOUND_BRICK_GONE = 3;
-constexpr int SOUND_INDESTRUCTIBLE = 9;
+// An indestructible brick turns the ball down or up only when its centre is this near the top or
+// bottom edge.
+constexpr int INDESTRUCTIBLE_TOP_EDGE = 2;
+constexpr int INDESTRUCTIBLE_BOTTOM_EDGE = 14;
+// The piercing ball's right and lower tests look this far into the brick.
+constexpr int PIERCE_INSET = 10;
 
 void bounce_off_indestructible(int k) {
   const int bx = game.brick_x[k], by = game.brick_y[k];
   const int fresh_speed = random_number(3) + 1;
   // Sent left with a fresh speed whatever way it was going; the right-hand test may then undo it.
   if (game.ball_x <= bx) game.ball_dx = -fresh_speed;
-  if (game.ball_y + BALL_CENTRE <= by + 2) game.ball_dy = -game.ball_dy;
+  if (game.ball_y + BALL_CENTRE <= by + INDESTRUCTIBLE_TOP_EDGE) game.ball_dy = -game.ball_dy;
   if (game.ball_x + BALL_CENTRE >= bx + BRICK_ACROSS) game.ball_dx = -game.ball_dx;
-  if (game.ball_y + BALL_CENTRE >= by + 14) game.ball_dy = -game.ball_dy;
+  if (game.ball_y + BALL_CENTRE >= by + INDESTRUCTIBLE_BOTTOM_EDGE) game.ball_dy = -game.ball_dy;
   play_sound(SOUND_INDESTRUCTIBLE);
 }
 
@@ -42,11 +45,11 @@ void bounce_normal_ball(int k) {
 void bounce_piercing_ball(int k) {
   const int bx = game.brick_x[k], by = game.brick_y[k];
   if (game.ball_x + BALL_CENTRE < bx) play_sound(SOUND_PIERCE);
-  if (game.ball_x > bx + 10) {
+  if (game.ball_x > bx + PIERCE_INSET) {
     game.ball_dx = -game.ball_dx;
     play_sound(SOUND_PIERCE);
   }
-  if (game.ball_y > by + 10) play_sound(SOUND_PIERCE);
+  if (game.ball_y > by + PIERCE_INSET) play_sound(SOUND_PIERCE);
   if (game.ball_y - BALL_CENTRE < by) play_sound(SOUND_PIERCE);
 }
 

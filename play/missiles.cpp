@@ -11,7 +11,6 @@ namespace {
 constexpr int MISSILE_SPEED = 20;     // pixels per frame, upward
 constexpr int MISSILE_TOP_LIMIT = 5;  // a missile that starts its frame above this is spent
 constexpr int READY_LEFT_SHIFT = 10;  // a spent missile waits this far left of the paddle's centre
-constexpr int SOUND_MISSILE_SPENT = 14;
 
 // Its left edge, not its centre, sits at the paddle's centre.
 int paddle_centre() { return game.paddle_draw_x + (game.paddle_width >> 1); }

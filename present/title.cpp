@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "present/contact.h"
+#include "present/credits.h"
 #include "present/present.h"
 #include "shell/game_state.h"
 
@@ -13,14 +13,13 @@ namespace {
 constexpr int TITLE_BALL_START = 50;
 constexpr int TITLE_BALL_STEP = 5;
 constexpr int TITLE_BALL_SIZE = 32;
-constexpr int BOUNCE_SOUND = 12;
 constexpr int START_DELAY_MS = 200;
 constexpr int TEXT_X = 20;
 
 struct TitleLine {
   int y;
   int red, green, blue;
-  const char* text;  // nullptr: the contact address, framed by one blank each side
+  const char* text;  // nullptr: the credits' e-mail address, framed by one blank each side
 };
 
 // Drawn in this order; the lines of blanks show nothing but are drawn all the same.
@@ -62,11 +61,11 @@ void move_title_ball() {
   // No clamping: the ball turns at the first step on or past a limit, so a corner rings twice.
   if (game.title_ball_x >= game.field_width - TITLE_BALL_SIZE || game.title_ball_x <= 1) {
     game.title_ball_dx = -game.title_ball_dx;
-    play_sound(BOUNCE_SOUND);
+    play_sound(SOUND_WALL);
   }
   if (game.title_ball_y >= game.field_height - TITLE_BALL_SIZE || game.title_ball_y <= 1) {
     game.title_ball_dy = -game.title_ball_dy;
-    play_sound(BOUNCE_SOUND);
+    play_sound(SOUND_WALL);
   }
   begin_scene_3d();
   sprite3d_draw(SPRITE3D_TITLE_BALL, game.title_ball_x, game.title_ball_y, MOVING_OBJECT_OPACITY);
@@ -75,7 +74,7 @@ void move_title_ball() {
 
 void draw_title_texts() {
   for (const TitleLine& line : TITLE_LINES) {
-    const std::string text = line.text ? std::string(line.text) : " " + std::string(CONTACT_EMAIL) + " ";
+    const std::string text = line.text ? std::string(line.text) : " " + std::string(CREDITS_EMAIL) + " ";
     draw_text(TEXT_X, line.y, line.red, line.green, line.blue, text);
   }
 }

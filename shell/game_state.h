@@ -23,6 +23,8 @@ constexpr int SPEED_BOOST_BRICKS = 50;
 constexpr int ATOM_COUNT = 6;
 constexpr int STAR_COUNT = 150;
 constexpr int STAR_SPRITE_BASE = 1000;
+constexpr int STAR_TABLE_ENTRIES = 502;     // the star tables hold entries 0..501; 1..STAR_COUNT are used
+constexpr int PADDLE_LIFT = 50;             // the paddle's top edge sits this far above the field's bottom
 
 // Sprites made at start-up; each 3D sprite is the next number (the atom's is 22000).
 constexpr int SPRITE_ATOM = 21000;

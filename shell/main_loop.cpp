@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int BALL_START_LIFT = 124;  // the ball's top edge above the field's bottom at every level (re)start
+
 void show_frame_and_wait() {
   platform_flip();
   platform_clear_screen(0, 0, 0);
@@ -87,7 +89,7 @@ void begin_level() {
   }
   game.remaining_bricks = game.brick_count;
   game.ball_dy = -2;
-  game.ball_y = game.field_height - 124;
+  game.ball_y = game.field_height - BALL_START_LIFT;
   game.ball_x = game.paddle_x;
   // A ball that passed the bottom in the frame that cleared the last level must not cost the next one.
   game.ball_lost = 0;

@@ -104,7 +104,7 @@ void start_up() {
                       &game.atom_ball_contact, &game.atom_missile_contact})
     table->assign(ATOM_COUNT + 1, 0);
   for (auto* table : {&game.brick_x, &game.brick_y, &game.brick_type}) table->assign(2, 0);
-  for (auto* table : {&game.star_x, &game.star_y, &game.star_offset}) table->assign(502, 0);
+  for (auto* table : {&game.star_x, &game.star_y, &game.star_offset}) table->assign(STAR_TABLE_ENTRIES, 0);
 
   game.level_file_name = "nivo1.zor";
   game.level_number = 1;
@@ -112,7 +112,7 @@ void start_up() {
   load_level();
 
   message_box(THANKS_TITLE, THANKS_TEXT);
-  game.paddle_y = game.field_height - 50;
+  game.paddle_y = game.field_height - PADDLE_LIFT;
   game.missile_y = game.paddle_y;
   create_stars();
   mouse_read();

@@ -121,9 +121,7 @@ int key_held(int scan_code) {
 
 void mouse_read() {
   HeadlessBench& b = bench();
-  const int width = std::max(1, platform_screen_width()), height = std::max(1, platform_screen_height());
-  b.pointer_x = std::clamp(b.pointer_x + b.pending_dx, 0, width - 1);
-  b.pointer_y = std::clamp(b.pointer_y + b.pending_dy, 0, height - 1);
+  move_pointer(b.pointer_x, b.pointer_y, b.pending_dx, b.pending_dy);
   b.pending_dx = b.pending_dy = 0;
   b.button_at_reading = b.button;
 }

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/keyboard_table.h"
 #include "platform/sdl/sdl_devices.h"
+#include "platform/software/software.h"
 
 namespace {
 
@@ -99,9 +100,7 @@ void mouse_read() {
     input.motion_x = input.motion_y = 0;  // where the pointer was before is not a move
   }
   take_pending_events();
-  const int width = std::max(1, platform_screen_width()), height = std::max(1, platform_screen_height());
-  input.pointer_x = std::clamp(input.pointer_x + input.motion_x, 0, width - 1);
-  input.pointer_y = std::clamp(input.pointer_y + input.motion_y, 0, height - 1);
+  move_pointer(input.pointer_x, input.pointer_y, input.motion_x, input.motion_y);
   input.motion_x = input.motion_y = 0;
   input.button_at_reading = input.button_down || input.button_clicked ? 1 : 0;
   input.button_clicked = false;

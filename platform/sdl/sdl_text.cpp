@@ -102,13 +102,7 @@ void blend_line(const RenderedLine& line, int x, int y, uint32_t colour) {
     for (int col = left; col < right; ++col) {
       const uint32_t a = coverage[col];
       if (a == 0) continue;
-      const uint32_t d = target[col];
-      uint32_t out = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t sc = (colour >> shift) & 255, dc = (d >> shift) & 255;
-        out |= ((sc * a + dc * (255 - a) + 127) / 255) << shift;
-      }
-      target[col] = out;
+      target[col] = blend_pixel(colour, target[col], a);
     }
   }
 }

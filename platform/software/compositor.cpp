@@ -90,21 +90,13 @@ void blit_translucent(const Surface& source, Surface& target, int x, int y, int 
   ClipRect r;
   if (!clip(source, target, x, y, r)) return;
   const uint32_t a = uint32_t(std::clamp(opacity, 0, 255));
-  const uint32_t keep = 255 - a;
   for (int row = 0; row < r.height; ++row) {
     const uint32_t* from = &source.pixels[std::size_t(r.source_y + row) * source.width + r.source_x];
     uint32_t* to = &target.pixels[std::size_t(r.target_y + row) * target.width + r.target_x];
     for (int col = 0; col < r.width; ++col) {
       const uint32_t s = from[col];
       if (s == 0) continue;
-      const uint32_t d = to[col];
-      // Channels blended with rounding: (s * a + d * (255 - a)) / 255.
-      uint32_t out = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-        out |= ((sc * a + dc * keep + 127) / 255) << shift;
-      }
-      to[col] = out;
+      to[col] = blend_pixel(s, to[col], a);
     }
   }
 }
@@ -189,6 +181,12 @@ void platform_clear_screen(int red, int green, int blue) {
     return;
   }
   std::fill(screen.pixels.begin(), screen.pixels.end(), colour);
+}
+
+void move_pointer(int& x, int& y, int motion_x, int motion_y) {
+  const Surface& screen = compositor().screen;
+  x = std::clamp(x + motion_x, 0, std::max(1, screen.width) - 1);
+  y = std::clamp(y + motion_y, 0, std::max(1, screen.height) - 1);
 }
 
 int platform_screen_width() { return compositor().screen.width; }

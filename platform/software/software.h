@@ -17,6 +17,16 @@ inline uint32_t rgb(int red, int green, int blue) {
   return (uint32_t(red & 255) << 16) | (uint32_t(green & 255) << 8) | uint32_t(blue & 255);
 }
 
+inline uint32_t blend_pixel(uint32_t source, uint32_t target, uint32_t alpha) {
+  // Each channel (s * a + t * (255 - a)) / 255, rounded; alpha is 0..255.
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t s = (source >> shift) & 255, t = (target >> shift) & 255;
+    out |= ((s * alpha + t * (255 - alpha) + 127) / 255) << shift;
+  }
+  return out;
+}
+
 Surface& screen_surface();
 // The back buffer (empty until the screen is opened).
 void software_open_screen(int width, int height);
@@ -24,6 +34,9 @@ void software_open_screen(int width, int height);
 const Surface* sprite_surface(int number);
 const Surface* picture_surface(int number);
 // The pixels behind a sprite or picture number, nullptr when there is none.
+
+void move_pointer(int& x, int& y, int motion_x, int motion_y);
+// Adds a relative motion to the pointer and holds it inside the back buffer (at 0,0 while there is none).
 
 void blit_opaque(const Surface& source, Surface& target, int x, int y);
 // Copies source onto target at (x, y), clipped.

@@ -1,5 +1,0 @@
-// Where players can write to about the game; shown on the title screen. Change it here and
-// nowhere else.
-#pragma once
-
-constexpr const char* CONTACT_EMAIL = "pavolta@example.org";
