@@ -1,6 +1,8 @@
-// Writers of BMP, WAVE and PNG file images, byte by byte, little-endian where the formats are
-// (PNG is big-endian).
+// Writers of the file images: BMP and WAVE byte by byte (a header and the samples, little-endian),
+// PNG through libpng.
 #include "tools/assetgen/formats.h"
+
+#include <png.h>
 
 #include <cmath>
 
@@ -14,45 +16,13 @@ void put32(Bytes& out, uint32_t v) {
   put16(out, v & 0xFFFF);
   put16(out, v >> 16);
 }
-void put32_be(Bytes& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
-}
 void put_text(Bytes& out, const char* text) {
   while (*text) out.push_back(uint8_t(*text++));
 }
 
-uint32_t crc32(const uint8_t* data, std::size_t size) {
-  static uint32_t table[256];
-  static bool ready = false;
-  if (!ready) {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-    ready = true;
-  }
-  uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 255] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-uint32_t adler32(const Bytes& data) {
-  uint32_t a = 1, b = 0;
-  for (uint8_t v : data) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
-}
-
-void png_chunk(Bytes& out, const char* type, const Bytes& body) {
-  put32_be(out, uint32_t(body.size()));
-  Bytes typed;
-  put_text(typed, type);
-  typed.insert(typed.end(), body.begin(), body.end());
-  out.insert(out.end(), typed.begin(), typed.end());
-  put32_be(out, crc32(typed.data(), typed.size()));
+void append_to_bytes(png_structp png, png_bytep data, png_size_t length) {
+  Bytes& out = *static_cast<Bytes*>(png_get_io_ptr(png));
+  out.insert(out.end(), data, data + length);
 }
 
 }  // namespace
@@ -116,31 +86,26 @@ Bytes wav_image(const std::vector<float>& samples, int rate, int bits) {
   return out;
 }
 
-Bytes png_image(const Image& image) {
-  Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  Bytes header;
-  put32_be(header, uint32_t(image.width));
-  put32_be(header, uint32_t(image.height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter method, no interlace
-  png_chunk(out, "IHDR", header);
-
-  Bytes raw;  // each row: filter type 0, then its pixels
-  for (int y = 0; y < image.height; ++y) {
-    raw.push_back(0);
-    raw.insert(raw.end(), image.at(0, y), image.at(0, y) + std::size_t(image.width) * 3);
+Bytes png_file_image(const Image& image) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return {};
   }
-  Bytes z = {0x78, 0x01};
-  for (std::size_t start = 0; start < raw.size() || start == 0; start += 65535) {
-    const std::size_t length = raw.size() - start < 65535 ? raw.size() - start : 65535;
-    const bool last = start + length >= raw.size();
-    z.push_back(last ? 1 : 0);
-    put16(z, uint32_t(length));
-    put16(z, uint32_t(~length & 0xFFFF));
-    z.insert(z.end(), raw.begin() + long(start), raw.begin() + long(start + length));
-    if (last) break;
+  // libpng reports a failure by jumping back here; the half-written image is dropped.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
   }
-  put32_be(z, adler32(raw));
-  png_chunk(out, "IDAT", z);
-  png_chunk(out, "IEND", {});
+  png_set_write_fn(png, &out, append_to_bytes, nullptr);
+  png_set_compression_level(png, 9);
+  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y) png_write_row(png, const_cast<png_bytep>(image.at(0, y)));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
   return out;
 }

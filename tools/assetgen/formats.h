@@ -17,5 +17,5 @@ Bytes bmp_image(const Image& image);
 // 16-bit sounds signed around 0.
 Bytes wav_image(const std::vector<float>& samples, int rate, int bits);
 
-// PNG, 8-bit RGB, deflate in stored (uncompressed) blocks.
-Bytes png_image(const Image& image);
+// PNG, 8-bit RGB, compressed by libpng; empty if libpng fails.
+Bytes png_file_image(const Image& image);

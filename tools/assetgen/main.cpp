@@ -65,7 +65,7 @@ int files(const std::string& folder) {
 int main(int argc, char** argv) {
   const std::string mode = argc == 3 ? argv[1] : "";
   if (mode == "embed") return embed(argv[2]);
-  if (mode == "sheet") return write_bytes(argv[2], png_image(contact_sheet())) ? 0 : 1;
+  if (mode == "sheet") return write_bytes(argv[2], png_file_image(contact_sheet())) ? 0 : 1;
   if (mode == "files") return files(argv[2]);
   std::fprintf(stderr, "usage: assetgen embed OUT.cpp | sheet OUT.png | files FOLDER\n");
   return 2;

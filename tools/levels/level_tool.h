@@ -66,7 +66,7 @@ struct RgbImage {
 RgbImage render_level(const ZorLevel& level, const std::string& level_folder);
 // The first frame of play as the game composes it (backdrop, bricks 4 px left), without stars or ball.
 std::string encode_png(const RgbImage& image);
-// An 8-bit RGB PNG with stored (uncompressed) deflate blocks.
+// An 8-bit RGB PNG, written by the asset generator's PNG writer.
 
 std::string read_whole_file(const std::string& path, bool& ok);
 bool write_whole_file(const std::string& path, const std::string& bytes);

@@ -13,6 +13,6 @@ std::string encode_png(const RgbImage& image) {
       out[1] = uint8_t(p >> 8);
       out[2] = uint8_t(p);
     }
-  const Bytes bytes = png_image(rgb);
+  const Bytes bytes = png_file_image(rgb);
   return std::string(bytes.begin(), bytes.end());
 }
