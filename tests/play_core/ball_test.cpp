@@ -63,30 +63,32 @@ const EdgeCase EDGE_CASES[] = {
     {"top-left corner: left first, then top", 3, 3, -2, -2, 0, 1, 2, 3, 2, {12, 12}, 1},
 };
 
-TEST_F(BallTest, EdgesTurnTheBallWithStrictTestsInTheirOrder) {
-  for (const EdgeCase& c : EDGE_CASES) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    start();
-    point_at(0);
-    launch_ball();
-    // Idle atoms stay parked at x 0, y -5 and would take the corner ball's contacts.
-    for (int k = 0; k < ATOM_COUNT; ++k) game.atom_x[k] = 500;
-    game.speed_boost = c.boost;
-    game.ball_x = c.x;
-    game.ball_y = c.y;
-    game.ball_dx = c.dx;
-    game.ball_dy = c.dy;
-    const std::size_t first_draw = bench().random_requests.size();
-    EXPECT_EQ(pass_sounds(), c.sounds);
-    EXPECT_EQ(game.ball_x, c.expected_x);
-    EXPECT_EQ(game.ball_y, c.expected_y);
-    EXPECT_EQ(game.ball_dx, c.expected_dx);
-    EXPECT_EQ(game.ball_dy, c.expected_dy);
-    EXPECT_EQ(draws_of(4, first_draw), c.side_draws);
-  }
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
+
+class BallEdgeTest : public BallTest, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(BallEdgeTest, EdgesTurnTheBallWithStrictTestsInTheirOrder) {
+  const EdgeCase& c = GetParam();
+  start();
+  point_at(0);
+  launch_ball();
+  // Idle atoms stay parked at x 0, y -5 and would take the corner ball's contacts.
+  for (int k = 0; k < ATOM_COUNT; ++k) game.atom_x[k] = 500;
+  game.speed_boost = c.boost;
+  game.ball_x = c.x;
+  game.ball_y = c.y;
+  game.ball_dx = c.dx;
+  game.ball_dy = c.dy;
+  const std::size_t first_draw = bench().random_requests.size();
+  EXPECT_EQ(pass_sounds(), c.sounds);
+  EXPECT_EQ(game.ball_x, c.expected_x);
+  EXPECT_EQ(game.ball_y, c.expected_y);
+  EXPECT_EQ(game.ball_dx, c.expected_dx);
+  EXPECT_EQ(game.ball_dy, c.expected_dy);
+  EXPECT_EQ(draws_of(4, first_draw), c.side_draws);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachEdge, BallEdgeTest, testing::ValuesIn(EDGE_CASES), NameOfCase());
 
 TEST_F(BallTest, BoostFollowsTheSignOfEachStep) {
   start();
@@ -151,26 +153,28 @@ const PaddleBounceCase PADDLE_BOUNCE_CASES[] = {
     {"rising ball in contact is turned down", 410, 540, 2, -2, 400, 2, 2, 542, {1}},
 };
 
-TEST_F(BallTest, PaddleBounceIsJudgedInThePaddleStep) {
-  for (const PaddleBounceCase& c : PADDLE_BOUNCE_CASES) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    start();
-    point_at(400);
-    launch_ball();
-    ASSERT_EQ(game.paddle_draw_x, 400);
-    ASSERT_EQ(game.paddle_width, 48);
-    stage_ball_after_move(c.x, c.y, c.dx, c.dy);
-    point_at(c.pointer_now);
-    EXPECT_EQ(pass_sounds(), c.sounds);
-    EXPECT_EQ(game.paddle_contact, 0);
-    EXPECT_EQ(game.ball_dx, c.expected_dx);
-    EXPECT_EQ(game.ball_dy, c.expected_dy);
-    EXPECT_EQ(game.ball_y, c.expected_y);
-    EXPECT_EQ(game.ball_x, c.x);
-  }
+void PrintTo(const PaddleBounceCase& c, std::ostream* out) { *out << c.name; }
+
+class PaddleBounceTest : public BallTest, public testing::WithParamInterface<PaddleBounceCase> {};
+
+TEST_P(PaddleBounceTest, PaddleBounceIsJudgedInThePaddleStep) {
+  const PaddleBounceCase& c = GetParam();
+  start();
+  point_at(400);
+  launch_ball();
+  ASSERT_EQ(game.paddle_draw_x, 400);
+  ASSERT_EQ(game.paddle_width, 48);
+  stage_ball_after_move(c.x, c.y, c.dx, c.dy);
+  point_at(c.pointer_now);
+  EXPECT_EQ(pass_sounds(), c.sounds);
+  EXPECT_EQ(game.paddle_contact, 0);
+  EXPECT_EQ(game.ball_dx, c.expected_dx);
+  EXPECT_EQ(game.ball_dy, c.expected_dy);
+  EXPECT_EQ(game.ball_y, c.expected_y);
+  EXPECT_EQ(game.ball_x, c.x);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachContact, PaddleBounceTest, testing::ValuesIn(PADDLE_BOUNCE_CASES), NameOfCase());
 
 TEST_F(BallTest, RestingBallDoesNotTouchThePaddle) {
   start();

@@ -56,21 +56,23 @@ const BounceCase NORMAL_CASES[] = {
     {"centre level with the brick's right edge", 416, 192, -2, -2, -2, -2},
 };
 
-TEST_F(BricksTest, NormalBallBounceRules) {
-  for (const BounceCase& c : NORMAL_CASES) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    start({{2, BX, BY}, FAR_BRICK});
-    stage_ball_after_move(c.x, c.y, c.dx, c.dy);
-    EXPECT_EQ(pass_sounds(), std::vector<int>{3});
-    EXPECT_EQ(game.ball_dx, c.expected_dx);
-    EXPECT_EQ(game.ball_dy, c.expected_dy);
-    EXPECT_TRUE(parked(0));
-    EXPECT_EQ(game.remaining_bricks, 1);
-    EXPECT_EQ(game.brick_contact, 0);
-  }
+void PrintTo(const BounceCase& c, std::ostream* out) { *out << c.name; }
+
+class NormalBounceTest : public BricksTest, public testing::WithParamInterface<BounceCase> {};
+
+TEST_P(NormalBounceTest, NormalBallBounceRules) {
+  const BounceCase& c = GetParam();
+  start({{2, BX, BY}, FAR_BRICK});
+  stage_ball_after_move(c.x, c.y, c.dx, c.dy);
+  EXPECT_EQ(pass_sounds(), std::vector<int>{3});
+  EXPECT_EQ(game.ball_dx, c.expected_dx);
+  EXPECT_EQ(game.ball_dy, c.expected_dy);
+  EXPECT_TRUE(parked(0));
+  EXPECT_EQ(game.remaining_bricks, 1);
+  EXPECT_EQ(game.brick_contact, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachSide, NormalBounceTest, testing::ValuesIn(NORMAL_CASES), NameOfCase());
 
 // Every draw answers 2, so the fresh speed r is 3.
 const BounceCase INDESTRUCTIBLE_CASES[] = {
@@ -86,24 +88,24 @@ const BounceCase INDESTRUCTIBLE_CASES[] = {
     {"centre one short of the right edge", 415, 192, 2, -2, 2, -2},
 };
 
-TEST_F(BricksTest, IndestructibleBrickTurnsTheBallAndStays) {
-  for (const BounceCase& c : INDESTRUCTIBLE_CASES) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    start({{INDESTRUCTIBLE_TYPE, BX, BY}, FAR_BRICK});
-    const std::size_t first_draw = bench().random_requests.size();
-    stage_ball_after_move(c.x, c.y, c.dx, c.dy);
-    EXPECT_EQ(pass_sounds(), std::vector<int>{9});
-    EXPECT_EQ(game.ball_dx, c.expected_dx);
-    EXPECT_EQ(game.ball_dy, c.expected_dy);
-    EXPECT_EQ(game.brick_x[0], BX);
-    EXPECT_EQ(game.brick_y[0], BY);
-    EXPECT_EQ(game.remaining_bricks, 2);
-    // The fresh speed 1..4 is drawn at every indestructible hit, used or not.
-    EXPECT_EQ(draws_of(3, first_draw), 1);
-  }
+class IndestructibleBounceTest : public BricksTest, public testing::WithParamInterface<BounceCase> {};
+
+TEST_P(IndestructibleBounceTest, IndestructibleBrickTurnsTheBallAndStays) {
+  const BounceCase& c = GetParam();
+  start({{INDESTRUCTIBLE_TYPE, BX, BY}, FAR_BRICK});
+  const std::size_t first_draw = bench().random_requests.size();
+  stage_ball_after_move(c.x, c.y, c.dx, c.dy);
+  EXPECT_EQ(pass_sounds(), std::vector<int>{9});
+  EXPECT_EQ(game.ball_dx, c.expected_dx);
+  EXPECT_EQ(game.ball_dy, c.expected_dy);
+  EXPECT_EQ(game.brick_x[0], BX);
+  EXPECT_EQ(game.brick_y[0], BY);
+  EXPECT_EQ(game.remaining_bricks, 2);
+  // The fresh speed 1..4 is drawn at every indestructible hit, used or not.
+  EXPECT_EQ(draws_of(3, first_draw), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachSide, IndestructibleBounceTest, testing::ValuesIn(INDESTRUCTIBLE_CASES), NameOfCase());
 
 // The draws of one frame come in the order of its steps: the capsule roll and the fresh speed
 // of the indestructible hit, then the right wall's fresh speed.
@@ -138,20 +140,22 @@ const PiercingCase PIERCING_CASES[] = {
     {"from below, keeps rising", 405, 205, -2, -2, -2, {2, 3}},
 };
 
-TEST_F(BricksTest, PiercingBallNeverTurnsVerticallyAtABrick) {
-  for (const PiercingCase& c : PIERCING_CASES) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    start({{3, BX, BY}, FAR_BRICK});
-    game.ball_kind = 1;
-    stage_ball_after_move(c.x, c.y, c.dx, c.dy);
-    EXPECT_EQ(pass_sounds(), c.sounds);
-    EXPECT_EQ(game.ball_dx, c.expected_dx);
-    EXPECT_EQ(game.ball_dy, c.dy);
-    EXPECT_TRUE(parked(0));
-  }
+void PrintTo(const PiercingCase& c, std::ostream* out) { *out << c.name; }
+
+class PiercingBounceTest : public BricksTest, public testing::WithParamInterface<PiercingCase> {};
+
+TEST_P(PiercingBounceTest, PiercingBallNeverTurnsVerticallyAtABrick) {
+  const PiercingCase& c = GetParam();
+  start({{3, BX, BY}, FAR_BRICK});
+  game.ball_kind = 1;
+  stage_ball_after_move(c.x, c.y, c.dx, c.dy);
+  EXPECT_EQ(pass_sounds(), c.sounds);
+  EXPECT_EQ(game.ball_dx, c.expected_dx);
+  EXPECT_EQ(game.ball_dy, c.dy);
+  EXPECT_TRUE(parked(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(EachSide, PiercingBounceTest, testing::ValuesIn(PIERCING_CASES), NameOfCase());
 
 TEST_F(BricksTest, PiercingBallClearsAColumnOneBrickPerFrame) {
   start({{1, BX, BY}, {1, BX, BY - 16}, {1, BX, BY - 32}, {1, BX, BY - 48}, FAR_BRICK});

@@ -114,25 +114,27 @@ const EmptyLevelCase EMPTY_LEVELS[] = {
     {"only indestructible bricks", {{INDESTRUCTIBLE_TYPE, 300, 200}, {INDESTRUCTIBLE_TYPE, 400, 200}}},
 };
 
-TEST_F(LevelEndTest, LevelWithoutBreakableBricksEndsAtItsFirstLaunch) {
-  for (const EmptyLevelCase& c : EMPTY_LEVELS) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    start({level_with_bricks(c.bricks), level_with_bricks({{1, 400, 100}})});
-    // Resting, the test does not run.
-    ASSERT_EQ(run_passes(5), STILL_RUNNING);
-    EXPECT_EQ(game.level_number, 1);
-    bench().button = 1;
-    ASSERT_EQ(run_passes(1), STILL_RUNNING);
-    EXPECT_EQ(game.level_number, 1);
-    const int flips = bench().flips;
-    ASSERT_EQ(run_passes(1), STILL_RUNNING);  // the launch frame
-    EXPECT_EQ(game.level_number, 2);
-    EXPECT_EQ(bench().flips, flips);
-    EXPECT_EQ(game.loop_entry, LOOP_HEAD);
-  }
+void PrintTo(const EmptyLevelCase& c, std::ostream* out) { *out << c.name; }
+
+class EmptyLevelTest : public LevelEndTest, public testing::WithParamInterface<EmptyLevelCase> {};
+
+TEST_P(EmptyLevelTest, LevelWithoutBreakableBricksEndsAtItsFirstLaunch) {
+  const EmptyLevelCase& c = GetParam();
+  start({level_with_bricks(c.bricks), level_with_bricks({{1, 400, 100}})});
+  // Resting, the test does not run.
+  ASSERT_EQ(run_passes(5), STILL_RUNNING);
+  EXPECT_EQ(game.level_number, 1);
+  bench().button = 1;
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);
+  EXPECT_EQ(game.level_number, 1);
+  const int flips = bench().flips;
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);  // the launch frame
+  EXPECT_EQ(game.level_number, 2);
+  EXPECT_EQ(bench().flips, flips);
+  EXPECT_EQ(game.loop_entry, LOOP_HEAD);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLevel, EmptyLevelTest, testing::ValuesIn(EMPTY_LEVELS), NameOfCase());
 
 TEST_F(LevelEndTest, ClearingTheLastLevelEndsTheGame) {
   start({level_with_bricks({{1, 400, 200}})});

@@ -32,23 +32,25 @@ const ClampCase CLAMP_CASES[] = {
     {"pointer at 3", 1, false, 3, 3},
 };
 
-TEST_F(PaddleTest, ClampHoldsThePaddleInsideTheField) {
-  for (const ClampCase& c : CLAMP_CASES) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    start();
-    if (c.big) game.big_paddle_bounces = 5;
-    ASSERT_EQ(run_passes(c.frames_before), STILL_RUNNING);
-    point_at(c.pointer);
-    ASSERT_EQ(run_passes(1), STILL_RUNNING);
-    EXPECT_EQ(game.paddle_x, c.expected_paddle_x);
-    EXPECT_EQ(game.paddle_draw_x, c.expected_paddle_x);
-    EXPECT_EQ(game.paddle_width, c.big ? 96 : 48);
-    // The resting ball follows the clamped paddle, at its left edge.
-    EXPECT_EQ(game.ball_x, c.expected_paddle_x);
-  }
+void PrintTo(const ClampCase& c, std::ostream* out) { *out << c.name; }
+
+class PaddleClampTest : public PaddleTest, public testing::WithParamInterface<ClampCase> {};
+
+TEST_P(PaddleClampTest, ClampHoldsThePaddleInsideTheField) {
+  const ClampCase& c = GetParam();
+  start();
+  if (c.big) game.big_paddle_bounces = 5;
+  ASSERT_EQ(run_passes(c.frames_before), STILL_RUNNING);
+  point_at(c.pointer);
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);
+  EXPECT_EQ(game.paddle_x, c.expected_paddle_x);
+  EXPECT_EQ(game.paddle_draw_x, c.expected_paddle_x);
+  EXPECT_EQ(game.paddle_width, c.big ? 96 : 48);
+  // The resting ball follows the clamped paddle, at its left edge.
+  EXPECT_EQ(game.ball_x, c.expected_paddle_x);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachPointer, PaddleClampTest, testing::ValuesIn(CLAMP_CASES), NameOfCase());
 
 TEST_F(PaddleTest, BigPaddleEndingInABounceStillClampsWithItsWidthThatFrame) {
   start();

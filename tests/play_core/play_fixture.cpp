@@ -1,7 +1,12 @@
-// Shared helpers of the play tests.
+// The fixture family of the play tests.
 #include "tests/play_core/play_fixture.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/platform.h"
+#include "platform/software/software.h"
+#include "shell/game_state.h"
 
 void point_at(int x) { bench().pending_dx = x - bench().pointer_x; }
 
@@ -34,6 +39,8 @@ void stage_ball_after_move(int x, int y, int dx, int dy) {
   game.ball_y = y - dy;
 }
 
+std::size_t sounds_mark() { return bench().sounds.size(); }
+
 std::vector<int> pass_sounds() {
   const std::size_t first = bench().sounds.size();
   EXPECT_EQ(run_passes(1), STILL_RUNNING);
@@ -44,4 +51,89 @@ LevelSpec level_with_bricks(const std::vector<BrickSpec>& bricks) {
   LevelSpec level;
   level.bricks = bricks;
   return level;
+}
+
+namespace {
+
+void put_le(std::string& out, long value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 255));
+}
+
+void fill_framed(int sprite, int width, int height) {
+  sprite_fill_rect(sprite, 0, 0, width, height, 0, 0, 0);
+  sprite_fill_rect(sprite, 1, 1, width - 2, height - 2, 200, 120, 40);
+}
+
+}  // namespace
+
+void paint_ball_shapes() {
+  for (int sprite : {SPRITE_BALL, SPRITE_PIERCING_BALL}) {
+    sprite_fill_rect(sprite, 0, 0, 32, 32, 0, 0, 0);
+    sprite_fill_rect(sprite, 7, 6, 20, 20, 0, 200, 255);
+  }
+}
+
+void paint_paddle_shapes(bool armed) {
+  const int rows = armed ? 16 : 8;
+  for (int sprite : {SPRITE_SMALL_PADDLE, SPRITE_BIG_PADDLE}) {
+    const int width = sprite == SPRITE_SMALL_PADDLE ? 48 : 96;
+    sprite_fill_rect(sprite, 0, 0, width, 16, 0, 0, 0);
+    sprite_fill_rect(sprite, 0, 0, width, rows, 90, 90, 220);
+  }
+}
+
+void paint_atom_shape() {
+  sprite_fill_rect(SPRITE_ATOM, 0, 0, 32, 32, 0, 0, 0);
+  sprite_fill_rect(SPRITE_ATOM, 8, 8, 16, 16, 230, 30, 30);
+}
+
+void paint_capsule_shape() { fill_framed(SPRITE_CAPSULE, 32, 32); }
+void paint_missile_shape() { fill_framed(SPRITE_MISSILE, 16, 16); }
+
+void paint_brick_shapes() {
+  for (int k = 0; k < game.brick_count; ++k) fill_framed(k, game.brick_width, game.brick_height);
+}
+
+int register_solid_picture(int number, int width, int height, uint32_t colour) {
+  const int row_bytes = (width * 3 + 3) / 4 * 4;
+  std::string bmp = "BM";
+  put_le(bmp, 54 + row_bytes * height, 4);
+  put_le(bmp, 0, 4);
+  put_le(bmp, 54, 4);
+  put_le(bmp, 40, 4);
+  put_le(bmp, width, 4);
+  put_le(bmp, height, 4);
+  put_le(bmp, 1, 2);
+  put_le(bmp, 24, 2);
+  put_le(bmp, 0, 4);
+  put_le(bmp, row_bytes * height, 4);
+  put_le(bmp, 2835, 4);
+  put_le(bmp, 2835, 4);
+  put_le(bmp, 0, 4);
+  put_le(bmp, 0, 4);
+  for (int y = 0; y < height; ++y) {
+    std::string row;
+    for (int x = 0; x < width; ++x) {
+      row.push_back(char(colour & 255));
+      row.push_back(char((colour >> 8) & 255));
+      row.push_back(char((colour >> 16) & 255));
+    }
+    row.resize(row_bytes, '\0');
+    bmp += row;
+  }
+  return picture_register_bmp(number, reinterpret_cast<const unsigned char*>(bmp.data()), bmp.size());
+}
+
+uint32_t sprite_pixel(int sprite, int x, int y) {
+  const Surface* surface = sprite_surface(sprite);
+  if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return 0;
+  return surface->pixels[std::size_t(y) * surface->width + x];
+}
+
+bool screen_has_colour_in(int x, int y, int width, int height) {
+  const Surface& screen = screen_surface();
+  for (int row = std::max(0, y); row < std::min(screen.height, y + height); ++row)
+    for (int col = std::max(0, x); col < std::min(screen.width, x + width); ++col)
+      if (screen.pixels[std::size_t(row) * screen.width + col] != 0) return true;
+  return false;
 }

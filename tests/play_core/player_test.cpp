@@ -46,31 +46,39 @@ TEST_F(PlayerTest, ClearsSmallLevelsOfEveryKindOfBrick) {
   EXPECT_LT(first.frames + second.frames, FRAME_LIMIT);
 }
 
-TEST_F(PlayerTest, EveryBundledLevelCanBeCleared) {
-  const int count = bundled_level_count();
-  if (count == 0) GTEST_SKIP() << "no bundled levels in this build";
-  for (int n = 1; n <= count; ++n) {
-    SCOPED_TRACE("nivo" + std::to_string(n) + ".zor");
-    TearDown();
-    SetUp();
-    // Each level alone, as the only level of the game: clearing it ends the game.
-    install_levels(BUNDLED_LEVEL_DIR, n, 1);
-    ASSERT_TRUE(start_game_from_title());
-    paint_stand_in_pictures();
-    const PlayOutcome outcome = play_levels(1, FRAME_LIMIT, STALL_LIMIT);
-    // A ball that has not come back to the paddle for so long is caught between indestructible
-    // bricks on a closed path: nothing the player does can free it.
-    const std::string trapped = outcome.frames_since_paddle >= STALL_LIMIT ? ", caught away from the paddle" : "";
-    const std::string stalled =
-        outcome.stalled ? " (no brick removed in the last " + std::to_string(STALL_LIMIT) + ")" : "";
-    EXPECT_TRUE(outcome.ended) << "not cleared in " << outcome.frames << " frames" << stalled << "; "
-                               << game.remaining_bricks - game.indestructible_count << " breakable bricks left, "
-                               << outcome.balls_lost << " balls lost; ball at (" << game.ball_x << ", " << game.ball_y
-                               << ") with steps (" << game.ball_dx << ", " << game.ball_dy << ")" << trapped;
-    if (!outcome.ended) continue;
-    EXPECT_EQ(outcome.last_box, "c'etait le dernier nivo !!");
-    std::printf("nivo%d.zor: cleared in %d frames, %d balls lost\n", n, outcome.frames, outcome.balls_lost);
-  }
+// One case per bundled level found in the game's folder when the tests are listed.
+std::vector<int> bundled_level_numbers() {
+  std::vector<int> numbers(bundled_level_count());
+  for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = int(i) + 1;
+  return numbers;
 }
+
+class BundledLevelTest : public GameTest, public testing::WithParamInterface<int> {};
+// A build without its levels has no cases.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BundledLevelTest);
+
+TEST_P(BundledLevelTest, CanBeCleared) {
+  const int n = GetParam();
+  // Each level alone, as the only level of the game: clearing it ends the game.
+  install_levels(BUNDLED_LEVEL_DIR, n, 1);
+  ASSERT_TRUE(start_game_from_title());
+  paint_stand_in_pictures();
+  const PlayOutcome outcome = play_levels(1, FRAME_LIMIT, STALL_LIMIT);
+  // A ball that has not come back to the paddle for so long is caught between indestructible
+  // bricks on a closed path: nothing the player does can free it.
+  const std::string trapped = outcome.frames_since_paddle >= STALL_LIMIT ? ", caught away from the paddle" : "";
+  const std::string stalled =
+      outcome.stalled ? " (no brick removed in the last " + std::to_string(STALL_LIMIT) + ")" : "";
+  EXPECT_TRUE(outcome.ended) << "not cleared in " << outcome.frames << " frames" << stalled << "; "
+                             << game.remaining_bricks - game.indestructible_count << " breakable bricks left, "
+                             << outcome.balls_lost << " balls lost; ball at (" << game.ball_x << ", " << game.ball_y
+                             << ") with steps (" << game.ball_dx << ", " << game.ball_dy << ")" << trapped;
+  if (!outcome.ended) return;
+  EXPECT_EQ(outcome.last_box, "c'etait le dernier nivo !!");
+  std::printf("nivo%d.zor: cleared in %d frames, %d balls lost\n", n, outcome.frames, outcome.balls_lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLevel, BundledLevelTest, testing::ValuesIn(bundled_level_numbers()),
+                         [](const testing::TestParamInfo<int>& info) { return "Nivo" + std::to_string(info.param); });
 
 }  // namespace

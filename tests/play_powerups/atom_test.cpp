@@ -2,7 +2,7 @@
 // paddle's sweep, and the ball contacts counted over all six atoms, idle ones included.
 #include "platform/platform.h"
 #include "play/play.h"
-#include "tests/play_powerups/powerup_fixtures.h"
+#include "tests/play_core/play_fixture.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -13,9 +13,7 @@ class AtomTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    LevelSpec level;
-    level.bricks = {{1, 100, 100}};
-    start_playing({level});
+    start_playing({level_with_bricks({{1, 100, 100}})});
     game.paddle_draw_x = 400;
     game.paddle_width = 48;
     game.paddle_y = 550;
@@ -29,7 +27,6 @@ class AtomTest : public GameTest {
     game.atom_x[i] = x;
     game.atom_y[i] = y;
   }
-  std::size_t mark() const { return bench().sounds.size(); }
 };
 
 TEST_F(AtomTest, AnIdleAtomEntersOnARollOfFiveSomewhereFromTenToTheWidthLessTwentyTwo) {
@@ -100,7 +97,7 @@ TEST_F(AtomTest, ThePaddleSweepsAwayAnAtomItTouchesWithSoundSeventeenAndNoCount)
   game.ball_dx = 3;
   game.ball_dy = -2;
   bench().queued_random = {0, 0, 0, 0, 0, 0};
-  const std::size_t sounds = mark();
+  const std::size_t sounds = sounds_mark();
   atom_step_all();
   EXPECT_EQ(sounds_since(sounds), std::vector<int>{17});
   EXPECT_EQ(game.atom_paddle_contact[1], 1);
@@ -118,7 +115,7 @@ TEST_F(AtomTest, APaddleMovedUpSweepsIdleAtomsAtTheirParkingPlace) {
   game.paddle_draw_x = 92;
   game.paddle_y = 0;
   bench().queued_random = {0, 0, 0, 0, 0, 0};
-  const std::size_t sounds = mark();
+  const std::size_t sounds = sounds_mark();
   atom_step_all();
   EXPECT_EQ(sounds_since(sounds), std::vector<int>{17});
   EXPECT_EQ(game.atom_paddle_contact, (std::vector<int32_t>{0, 0, 0, 1, 0, 0, 0}));
@@ -156,7 +153,7 @@ class AtomHitTest : public AtomTest {
 };
 
 TEST_F(AtomHitTest, ContactsOnDifferentAtomsAddUpAndTheFifthBurstsTheAtomAndReversesTheBall) {
-  const std::size_t sounds = mark();
+  const std::size_t sounds = sounds_mark();
   const int touched[5] = {1, 1, 3, 3, 3};
   for (int contact = 1; contact <= 5; ++contact) {
     SCOPED_TRACE("contact " + std::to_string(contact));
@@ -187,7 +184,7 @@ TEST_F(AtomHitTest, ContactsOnDifferentAtomsAddUpAndTheFifthBurstsTheAtomAndReve
 
 TEST_F(AtomHitTest, TwoAtomsTouchedInOneFrameCountLowerIndexFirstAcrossTheFifth) {
   game.atom_hits = 4;
-  const std::size_t sounds = mark();
+  const std::size_t sounds = sounds_mark();
   touch({4, 1});
   EXPECT_EQ(game.atom_active[1], 0) << "atom 1 took the fifth contact";
   EXPECT_EQ(game.atom_active[4], 1);

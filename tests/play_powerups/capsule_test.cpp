@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "play/play.h"
 #include "shell/shell.h"
-#include "tests/play_powerups/powerup_fixtures.h"
+#include "tests/play_core/play_fixture.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -18,16 +18,13 @@ class CapsuleTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     write_file("vitesse.txt", std::string(1, char(12)));
-    LevelSpec level;
-    level.bricks = {{1, 200, 100}, {INDESTRUCTIBLE_TYPE, 300, 100}};
-    start_playing({level});
+    start_playing({level_with_bricks({{1, 200, 100}, {INDESTRUCTIBLE_TYPE, 300, 100}})});
     game.paddle_draw_x = 400;
     game.paddle_width = 48;
     paint_paddle_shapes(false);
     paint_capsule_shape();
     bench().random_requests.clear();
   }
-  std::size_t sounds_mark() const { return bench().sounds.size(); }
 };
 
 // ---- release

@@ -3,7 +3,7 @@
 // violet catch that puts the missile back at the paddle.
 #include "platform/platform.h"
 #include "play/play.h"
-#include "tests/play_powerups/powerup_fixtures.h"
+#include "tests/play_core/play_fixture.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -14,9 +14,7 @@ namespace {
 class MissileTest : public GameTest {
  protected:
   void start(const std::vector<BrickSpec>& bricks) {
-    LevelSpec level;
-    level.bricks = bricks;
-    start_playing({level});
+    start_playing({level_with_bricks(bricks)});
     game.paddle_draw_x = 400;
     game.paddle_width = 48;
     game.paddle_y = 550;
@@ -29,7 +27,6 @@ class MissileTest : public GameTest {
     bench().button = button;
     mouse_read();
   }
-  std::size_t mark() const { return bench().sounds.size(); }
 };
 
 const BrickSpec FAR_BRICK = {1, 100, 100};
@@ -49,7 +46,7 @@ TEST_F(MissileTest, NothingHappensUnlessArmedAndEitherFiredOrFlying) {
     game.missile_y = 22;
     press(c.button);
     platform_clear_screen(0, 0, 0);
-    const std::size_t sounds = mark();
+    const std::size_t sounds = sounds_mark();
     missile_step();
     EXPECT_EQ(game.missile_x, 11);
     EXPECT_EQ(game.missile_y, 22);
@@ -81,7 +78,7 @@ TEST_F(MissileTest, ABrickAtThePaddleIsStruckByThePressBeforeTheMissileMoves) {
   game.missiles_left = 20;
   game.missile_y = 550;
   press(1);
-  const std::size_t sounds = mark();
+  const std::size_t sounds = sounds_mark();
   missile_step();
   EXPECT_EQ(sounds_since(sounds), (std::vector<int>{3, 14}));
   EXPECT_NE(game.brick_y[0], 545);
@@ -101,7 +98,7 @@ TEST_F(MissileTest, AFlyingMissileFollowsThePaddleAndIsSpentInTheFirstFrameStart
   int spend_frame = 0;
   for (int frame = 2; frame <= 40 && spend_frame == 0; ++frame) {
     game.paddle_draw_x = 300 + frame;
-    const std::size_t sounds = mark();
+    const std::size_t sounds = sounds_mark();
     missile_step();
     if (game.missile_in_flight == 0) {
       spend_frame = frame;
@@ -147,7 +144,7 @@ TEST_F(MissileTest, AMissileTouchingABrickAtAHeightBelowFiveIsSpentWithoutRemovi
   game.missiles_left = 4;
   game.missile_in_flight = 1;
   game.missile_y = 2;
-  const std::size_t sounds = mark();
+  const std::size_t sounds = sounds_mark();
   missile_step();
   EXPECT_EQ(sounds_since(sounds), std::vector<int>{14});
   EXPECT_EQ(game.brick_x[0], 420);
@@ -175,7 +172,7 @@ TEST_F(MissileTest, AMissileRemovesAnIndestructibleBrickWithoutChangingTheCountT
   game.missiles_left = 6;
   game.missile_in_flight = 1;
   game.missile_y = 290;
-  const std::size_t sounds = mark();
+  const std::size_t sounds = sounds_mark();
   missile_step();
   EXPECT_EQ(sounds_since(sounds), (std::vector<int>{3, 14}));
   EXPECT_NE(game.brick_y[0], 300) << "taken out of play";
@@ -198,46 +195,50 @@ int spends_since(std::size_t first_record) {
 
 // The free paddle has been moved up among the bricks (y 300): after a spend the rest of the loop
 // tests the missile where it was put back, and a brick lying there spends one more.
-TEST_F(MissileTest, BricksLyingWhereTheMissileIsPutBackSpendOneMoreEach) {
-  struct Case {
-    const char* what;
-    std::vector<BrickSpec> bricks;
-    int missiles_before, missiles_after, x_after;
-    std::vector<int> sounds;
-    std::vector<bool> removed;
-  };
-  const Case cases[] = {
-      {"a brick at the put-back place", {{1, 420, 300}, {1, 410, 300}}, 3, 1, 414, {3, 14, 3, 14}, {true, true}},
-      {"and one where the last missile waits",
-       {{1, 420, 300}, {1, 410, 300}, {1, 383, 300}},
-       2,
-       -1,
-       414,
-       {3, 14, 3, 14, 3, 14},
-       {true, true, true}},
-      {"a brick the missile meets only in flight", {{1, 420, 300}, {1, 383, 300}}, 3, 2, 414, {3, 14}, {true, false}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(c.bricks);
-    game.paddle_y = 300;
-    game.missiles_left = c.missiles_before;
-    game.missile_in_flight = 1;
-    game.missile_y = 300;
-    press(0);
-    const std::size_t sounds = mark();
-    missile_step();
-    EXPECT_EQ(spends_since(sounds), c.missiles_before - c.missiles_after);
-    EXPECT_EQ(sounds_since(sounds), c.sounds);
-    for (std::size_t k = 0; k < c.bricks.size(); ++k) EXPECT_EQ(game.brick_y[k] == 300, !c.removed[k]) << "brick " << k;
-    EXPECT_EQ(game.missiles_left, c.missiles_after);
-    EXPECT_EQ(game.missile_x, c.x_after);
-    EXPECT_EQ(game.missile_y, 300);
-    EXPECT_EQ(game.missile_in_flight, 0);
-    TearDown();
-    SetUp();
-  }
+struct PutBackCase {
+  const char* name;
+  std::vector<BrickSpec> bricks;
+  int missiles_before, missiles_after, x_after;
+  std::vector<int> sounds;
+  std::vector<bool> removed;
+};
+
+const PutBackCase PUT_BACK_CASES[] = {
+    {"a brick at the put-back place", {{1, 420, 300}, {1, 410, 300}}, 3, 1, 414, {3, 14, 3, 14}, {true, true}},
+    {"and one where the last missile waits",
+     {{1, 420, 300}, {1, 410, 300}, {1, 383, 300}},
+     2,
+     -1,
+     414,
+     {3, 14, 3, 14, 3, 14},
+     {true, true, true}},
+    {"a brick the missile meets only in flight", {{1, 420, 300}, {1, 383, 300}}, 3, 2, 414, {3, 14}, {true, false}},
+};
+
+void PrintTo(const PutBackCase& c, std::ostream* out) { *out << c.name; }
+
+class MissilePutBackTest : public MissileTest, public testing::WithParamInterface<PutBackCase> {};
+
+TEST_P(MissilePutBackTest, BricksLyingWhereTheMissileIsPutBackSpendOneMoreEach) {
+  const PutBackCase& c = GetParam();
+  start(c.bricks);
+  game.paddle_y = 300;
+  game.missiles_left = c.missiles_before;
+  game.missile_in_flight = 1;
+  game.missile_y = 300;
+  press(0);
+  const std::size_t sounds = sounds_mark();
+  missile_step();
+  EXPECT_EQ(spends_since(sounds), c.missiles_before - c.missiles_after);
+  EXPECT_EQ(sounds_since(sounds), c.sounds);
+  for (std::size_t k = 0; k < c.bricks.size(); ++k) EXPECT_EQ(game.brick_y[k] == 300, !c.removed[k]) << "brick " << k;
+  EXPECT_EQ(game.missiles_left, c.missiles_after);
+  EXPECT_EQ(game.missile_x, c.x_after);
+  EXPECT_EQ(game.missile_y, 300);
+  EXPECT_EQ(game.missile_in_flight, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachPlace, MissilePutBackTest, testing::ValuesIn(PUT_BACK_CASES), NameOfCase());
 
 TEST_F(MissileTest, AVioletCatchArmsAMissileStillMarkedInFlightAndItLeavesWithoutAPress) {
   start({FAR_BRICK});
@@ -288,7 +289,7 @@ TEST_F(MissileTest, AMissilePassesThroughAtomsRemovingEachItTouchesIdleOnesToo) 
   game.missiles_left = 5;
   game.missile_in_flight = 1;
   game.missile_y = 200;
-  const std::size_t sounds = mark();
+  const std::size_t sounds = sounds_mark();
   missile_step();
   EXPECT_EQ(sounds_since(sounds), std::vector<int>{17});
   EXPECT_EQ(game.atom_active[2], 0);

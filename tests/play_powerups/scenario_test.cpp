@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "tests/support/harness.h"
+#include "tests/play_core/play_fixture.h"
 
 namespace {
 
@@ -15,28 +15,16 @@ class PowerUpScenarioTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    LevelSpec level;
-    level.bricks = {{1, 400, 460}, {1, 410, 100}, {1, 700, 40}};
-    start_playing({level});
-    bench().pending_dx = 392 - bench().pointer_x;  // the paddle at x 392
+    start_playing({level_with_bricks({{1, 400, 460}, {1, 410, 100}, {1, 700, 40}})});
+    point_at(392);
     bench().queued_random.assign(100, 0);
-    bench().button = 1;
-    for (int pass = 0; pass < 3 && !(game.launch_latch == 1 && game.ball_held == 0); ++pass)
-      ASSERT_EQ(run_passes(1), STILL_RUNNING);
-    ASSERT_EQ(game.launch_latch, 1);
-    ASSERT_EQ(game.ball_held, 0);
-    bench().button = 0;
+    launch_ball();
     bench().queued_random.clear();
   }
   // Every later draw answers `raw`; the few before it are given.
   void draws(std::vector<int> first, int raw) {
     bench().queued_random.assign(first.begin(), first.end());
     bench().queued_random.insert(bench().queued_random.end(), 4000, raw);
-  }
-  std::vector<int> pass() {
-    const std::size_t first = bench().sounds.size();
-    EXPECT_EQ(run_passes(1), STILL_RUNNING);
-    return sounds_since(first);
   }
   static bool has(const std::vector<int>& sounds, int sound) {
     return std::find(sounds.begin(), sounds.end(), sound) != sounds.end();
@@ -54,7 +42,7 @@ TEST_F(PowerUpScenarioTest, ABallHitReleasesACapsuleThatThePaddleCatchesFrameAft
   stage_ball_onto_brick();
   // Six idle atoms roll 1, the release roll is 4, the kind roll 1 (bleu); then nothing enters.
   draws({0, 0, 0, 0, 0, 0, 3, 0}, 0);
-  const std::vector<int> hit = pass();
+  const std::vector<int> hit = pass_sounds();
   ASSERT_TRUE(has(hit, 3)) << "the brick was hit";
   EXPECT_EQ(game.capsule_kind, 1);
   EXPECT_EQ(game.capsule_x, 400);
@@ -62,7 +50,7 @@ TEST_F(PowerUpScenarioTest, ABallHitReleasesACapsuleThatThePaddleCatchesFrameAft
 
   int first_caught = 0;
   for (int frame = 1; frame <= 30 && first_caught == 0; ++frame) {
-    EXPECT_FALSE(has(pass(), 6));
+    EXPECT_FALSE(has(pass_sounds(), 6));
     EXPECT_EQ(game.capsule_y, 465 + 5 * frame);
     if (game.capsule_caught) first_caught = frame;
   }
@@ -73,7 +61,7 @@ TEST_F(PowerUpScenarioTest, ABallHitReleasesACapsuleThatThePaddleCatchesFrameAft
   for (int frame = 0; frame < 40 && game.capsule_kind != 0; ++frame) {
     const bool pending = game.capsule_caught != 0;
     game.big_paddle_bounces = 7;
-    const std::vector<int> sounds = pass();
+    const std::vector<int> sounds = pass_sounds();
     EXPECT_EQ(has(sounds, 6), pending);
     EXPECT_EQ(game.big_paddle_bounces, pending ? 10 : 7);
     catches += pending;
@@ -87,11 +75,11 @@ TEST_F(PowerUpScenarioTest, ABallHitReleasesACapsuleThatThePaddleCatchesFrameAft
 TEST_F(PowerUpScenarioTest, AVioletCatchArmsTheMissilesThatFireFromThePaddlesCentre) {
   stage_ball_onto_brick();
   draws({0, 0, 0, 0, 0, 0, 3, 5}, 0);
-  pass();
+  pass_sounds();
   ASSERT_EQ(game.capsule_kind, 6);
   for (int frame = 0; frame < 60 && game.capsule_kind != 0; ++frame) {
     const bool pending = game.capsule_caught != 0;
-    const std::vector<int> sounds = pass();
+    const std::vector<int> sounds = pass_sounds();
     EXPECT_EQ(has(sounds, 4), pending);
   }
   ASSERT_EQ(game.missiles_left, 20);
@@ -100,14 +88,14 @@ TEST_F(PowerUpScenarioTest, AVioletCatchArmsTheMissilesThatFireFromThePaddlesCen
   EXPECT_EQ(game.missile_y, 550);
 
   bench().button = 1;
-  pass();
+  pass_sounds();
   bench().button = 0;
   EXPECT_EQ(game.missile_in_flight, 1);
   EXPECT_EQ(game.missile_y, 530);
   int last_y = 530;
   bool struck = false;
   for (int frame = 0; frame < 30 && !struck; ++frame) {
-    const std::vector<int> sounds = pass();
+    const std::vector<int> sounds = pass_sounds();
     if (game.missile_in_flight == 1) {
       EXPECT_EQ(game.missile_y, last_y - 20);
       last_y = game.missile_y;
@@ -128,10 +116,10 @@ TEST_F(PowerUpScenarioTest, AMissileFollowsThePaddleMovedInTheSameFrame) {
   game.missile_y = 550;
   draws({}, 2);
   bench().button = 1;
-  pass();
+  pass_sounds();
   bench().button = 0;
   bench().pending_dx = 80;
-  pass();
+  pass_sounds();
   EXPECT_EQ(game.paddle_draw_x, 472);
   EXPECT_EQ(game.missile_x, 472 + 24);
   EXPECT_EQ(game.missile_y, 510);
@@ -146,25 +134,22 @@ TEST_F(PowerUpScenarioTest, AMissileInFlightWhenTheBallIsLostLeavesAtTheNextViol
   game.ball_x = 100;
   game.ball_y = 589;  // past the bottom limit after this pass's move
   draws({}, 2);
-  const std::vector<int> lost = pass();
+  const std::vector<int> lost = pass_sounds();
   ASSERT_TRUE(has(lost, 2)) << "the ball was lost";
   EXPECT_EQ(game.missiles_left, 0);
   EXPECT_EQ(game.missile_in_flight, 1);
   EXPECT_EQ(game.missile_y, 300) << "abandoned with the rest of the frame";
 
-  pass();  // resting: nothing flies
+  pass_sounds();  // resting: nothing flies
   EXPECT_EQ(game.missile_y, 300);
-  bench().button = 1;
-  for (int pass_count = 0; pass_count < 3 && !(game.launch_latch == 1 && game.ball_held == 0); ++pass_count) pass();
-  bench().button = 0;
-  ASSERT_EQ(game.launch_latch, 1);
+  launch_ball();
   EXPECT_EQ(game.missile_y, 300) << "the press fires nothing while unarmed";
 
   game.capsule_kind = 6;
   game.capsule_caught = 1;
   game.capsule_x = 700;
   game.capsule_y = 20;
-  EXPECT_TRUE(has(pass(), 4));
+  EXPECT_TRUE(has(pass_sounds(), 4));
   EXPECT_EQ(game.missiles_left, 20);
   EXPECT_EQ(game.missile_in_flight, 1);
   EXPECT_EQ(game.missile_y, 550 - 20) << "placed at the paddle by the catch, then flown in the same frame";
@@ -188,12 +173,12 @@ TEST_F(PowerUpScenarioTest, TheAutopilotWarnsAtOneBounceLeftAndItsSilentEndKeeps
     game.ball_x = 419;
     game.ball_y = 534;
     draws({}, 2);
-    EXPECT_EQ(pass(), c.sounds);
+    EXPECT_EQ(pass_sounds(), c.sounds);
     EXPECT_EQ(game.autopilot_bounces, c.bounces_before - 1);
     EXPECT_EQ(game.ball_dy, -2);
     EXPECT_EQ(game.paddle_draw_x, 420) << "under the ball in the frame of the bounce";
     EXPECT_EQ(game.autopilot_trailing, c.trailing_after);
-    pass();
+    pass_sounds();
     EXPECT_EQ(game.paddle_draw_x, c.draw_x_next_frame);
   }
 }
@@ -210,7 +195,7 @@ TEST_F(PowerUpScenarioTest, ABallFlyingThroughAnAtomCountsEveryFrameOfContactAnd
   draws({}, 2);  // no entries, no capsule; the atom keeps its step of 0
   int hits = game.atom_hits;
   for (int frame = 0; frame < 40 && game.atom_active[0] == 1; ++frame) {
-    const std::vector<int> sounds = pass();
+    const std::vector<int> sounds = pass_sounds();
     ASSERT_LE(game.atom_hits - hits, 1) << "one contact per frame";
     hits = game.atom_hits;
     if (game.atom_active[0] == 1) {

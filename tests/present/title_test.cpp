@@ -56,6 +56,8 @@ struct BounceCase {
   int right_turn, bottom_turn;  // first multiple of 5 at or past the field size less 32
 };
 
+void PrintTo(const BounceCase& c, std::ostream* out) { *out << c.field_width << "x" << c.field_height; }
+
 class TitleBallPath : public TitleTest, public testing::WithParamInterface<BounceCase> {};
 
 TEST_P(TitleBallPath, TurnsOnMultiplesOf5AndRingsAtEveryEdge) {

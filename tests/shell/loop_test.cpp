@@ -7,14 +7,14 @@ namespace {
 
 using LoopTest = GameTest;
 
-LevelSpec level_with_bricks() {
+LevelSpec three_brick_level() {
   LevelSpec level;
   level.bricks = {{1, 64, 32}, {2, 96, 32}, {3, 128, 32}};
   return level;
 }
 
 TEST_F(LoopTest, TheFirstPassBranchesToTheTitleWhichWaitsForSpace) {
-  write_file("nivo1.zor", level_bytes(level_with_bricks()));
+  write_file("nivo1.zor", level_bytes(three_brick_level()));
   ASSERT_EQ(run_start_up(), STILL_RUNNING);
   bench().keys_held = {KEY_ESCAPE, KEY_P, KEY_3, KEY_PAGE_UP};  // nothing but Space acts on the title screen
   ASSERT_EQ(run_passes(10), STILL_RUNNING);
@@ -40,7 +40,7 @@ TEST_F(LoopTest, TheFirstPassBranchesToTheTitleWhichWaitsForSpace) {
 }
 
 TEST_F(LoopTest, EscapeDuringPlayEndsInThatFrameWithStatusZero) {
-  start_playing({level_with_bricks()});
+  start_playing({three_brick_level()});
   ASSERT_EQ(run_passes(3), STILL_RUNNING);
   const int flips = bench().flips;
   bench().keys_held = {KEY_ESCAPE};
@@ -50,7 +50,7 @@ TEST_F(LoopTest, EscapeDuringPlayEndsInThatFrameWithStatusZero) {
 
 TEST_F(LoopTest, EveryPlayFrameFlipsClearsAndWaitsTheFrameDelay) {
   write_file("vitesse.txt", std::string(1, char(7)));
-  start_playing({level_with_bricks()});
+  start_playing({three_brick_level()});
   const std::size_t waits = bench().waits.size();
   ASSERT_EQ(run_passes(4), STILL_RUNNING);
   EXPECT_EQ(std::vector<int>(bench().waits.begin() + waits, bench().waits.end()), std::vector<int>(4, 7));
@@ -59,7 +59,7 @@ TEST_F(LoopTest, EveryPlayFrameFlipsClearsAndWaitsTheFrameDelay) {
 }
 
 TEST_F(LoopTest, TheButtonIsSampledOnlyAtTheLoopHeadAndBallHeldLagsByOneFrame) {
-  start_playing({level_with_bricks()});
+  start_playing({three_brick_level()});
   ASSERT_EQ(run_passes(2), STILL_RUNNING);
   EXPECT_EQ(game.launch_latch, 0);
   EXPECT_EQ(game.ball_held, 1);
@@ -81,7 +81,7 @@ TEST_F(LoopTest, TheButtonIsSampledOnlyAtTheLoopHeadAndBallHeldLagsByOneFrame) {
 TEST_F(LoopTest, AFrameThatRequestsBeginLevelDoesNoDrawingFlipOrWait) {
   LevelSpec walls;
   walls.bricks = {{INDESTRUCTIBLE_TYPE, 64, 32}};
-  start_playing({walls, level_with_bricks()});
+  start_playing({walls, three_brick_level()});
   ASSERT_EQ(run_passes(1), STILL_RUNNING);
   const int flips = bench().flips;
   const std::size_t waits = bench().waits.size();
@@ -100,7 +100,7 @@ TEST_F(LoopTest, AFrameThatRequestsBeginLevelDoesNoDrawingFlipOrWait) {
 TEST_F(LoopTest, AButtonHeldThroughARestartLaunchesTheNewBallAtOnce) {
   LevelSpec walls;
   walls.bricks = {{INDESTRUCTIBLE_TYPE, 64, 32}};
-  start_playing({walls, level_with_bricks()});
+  start_playing({walls, three_brick_level()});
   bench().button = 1;
   ASSERT_EQ(run_passes(3), STILL_RUNNING);  // reading, launch and level end, then level 2's first frame
   EXPECT_EQ(game.level_number, 2);
@@ -130,10 +130,12 @@ struct SizeKeys {
   int width, height;
 };
 
+void PrintTo(const SizeKeys& c, std::ostream* out) { *out << c.name; }
+
 class WindowSizeTest : public GameTest, public testing::WithParamInterface<SizeKeys> {};
 
 TEST_P(WindowSizeTest, TheLastHeldRowSetsTheClientSize) {
-  start_playing({level_with_bricks()});
+  start_playing({three_brick_level()});
   bench().window_ops.clear();
   bench().keys_held = GetParam().keys;
   ASSERT_EQ(run_passes(1), STILL_RUNNING);
@@ -149,10 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, WindowSizeTest,
                                          SizeKeys{"Three", {KEY_3}, 1024, 768},
                                          SizeKeys{"ZeroAndThree", {KEY_3, KEY_0}, 1024, 768},
                                          SizeKeys{"PadZeroAndOne", {KEY_PAD_0, KEY_1}, 640, 480}),
-                         [](const auto& info) { return info.param.name; });
+                         NameOfCase());
 
 TEST_F(LoopTest, ArrowKeysMoveTheWindowFourPixelsAFrameFromTheDesktopCorner) {
-  start_playing({level_with_bricks()});
+  start_playing({three_brick_level()});
   bench().keys_held = {KEY_UP};
   ASSERT_EQ(run_passes(1), STILL_RUNNING);
   EXPECT_EQ(bench().window_x, 0);
@@ -175,7 +177,7 @@ TEST_F(LoopTest, ArrowKeysMoveTheWindowFourPixelsAFrameFromTheDesktopCorner) {
 }
 
 TEST_F(LoopTest, PauseEndsWhenSpaceIsReleasedThenTheFrameGoesOn) {
-  start_playing({level_with_bricks()});
+  start_playing({three_brick_level()});
   const int flips = bench().flips;
   // The frame's own snapshot holds P; the pause loop then sees Space up, held, held, up.
   bench().queued_keys = {{KEY_P}, {}, {KEY_SPACE}, {KEY_SPACE}, {}};
@@ -188,21 +190,21 @@ TEST_F(LoopTest, PauseEndsWhenSpaceIsReleasedThenTheFrameGoesOn) {
 }
 
 TEST_F(LoopTest, SpaceHeldBeforePauseEndsItAtTheRelease) {
-  start_playing({level_with_bricks()});
+  start_playing({three_brick_level()});
   bench().queued_keys = {{KEY_P, KEY_SPACE}, {KEY_SPACE}, {}};
   ASSERT_EQ(run_passes(1), STILL_RUNNING);
   EXPECT_TRUE(bench().queued_keys.empty());
 }
 
 TEST_F(LoopTest, APauseWhoseSpaceWasNeverHeldDoesNotEnd) {
-  start_playing({level_with_bricks()});
+  start_playing({three_brick_level()});
   bench().queued_keys = {{KEY_P}, {}, {}};
   bench().keys_held = {};
   EXPECT_THROW(run_passes(1), HeadlessStuck);
 }
 
 TEST_F(LoopTest, EscapeHeldWhenAPauseEndsQuitsOnceItIsLetGo) {
-  start_playing({level_with_bricks()});
+  start_playing({three_brick_level()});
   bench().queued_keys = {{KEY_P}, {KEY_SPACE}, {KEY_SPACE, KEY_ESCAPE}, {KEY_ESCAPE}};
   bench().keys_held = {};
   ASSERT_EQ(run_passes(1), STILL_RUNNING) << "Escape held in the pause is not seen by this frame's keys";

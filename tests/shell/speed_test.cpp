@@ -19,6 +19,8 @@ struct StoredSpeed {
   int frame_delay;
 };
 
+void PrintTo(const StoredSpeed& c, std::ostream* out) { *out << c.name; }
+
 class SpeedFileTest : public GameTest, public testing::WithParamInterface<StoredSpeed> {};
 
 TEST_P(SpeedFileTest, StartUpReadsTheFirstByteAsASignedValue) {
@@ -36,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SpeedFileTest,
                                          StoredSpeed{"TextTwenty", "20", true, 50},
                                          StoredSpeed{"HighByte", std::string(1, char(200)), true, -56},
                                          StoredSpeed{"Byte128", std::string(1, char(128)), true, -128}),
-                         [](const auto& info) { return info.param.name; });
+                         NameOfCase());
 
 struct KeyPress {
   const char* name;
@@ -45,6 +47,8 @@ struct KeyPress {
   int frame_delay;     // after one frame with the key held
   std::string stored_after;
 };
+
+void PrintTo(const KeyPress& c, std::ostream* out) { *out << c.name; }
 
 class SpeedKeyTest : public GameTest, public testing::WithParamInterface<KeyPress> {};
 
@@ -76,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyPress{"DownFromSixty", std::string(1, char(60)), KEY_PAGE_DOWN, 59, std::string(1, char(59))},
                     KeyPress{"DownKeepsTheSecondByte", "20", KEY_PAGE_DOWN, 49, "10"},
                     KeyPress{"UpFromNegative", std::string(1, char(251)), KEY_PAGE_UP, -4, std::string(1, char(252))}),
-    [](const auto& info) { return info.param.name; });
+    NameOfCase());
 
 TEST_F(SpeedTest, BothKeysInOneFrameRunUpFirst) {
   write_file("vitesse.txt", std::string(1, char(20)));

@@ -52,9 +52,12 @@ TEST_F(StartUpTest, LeavesTheFirstValuesAndTheGameSprites) {
 }
 
 struct ServiceFailure {
+  const char* name;
   HeadlessService service;
   const char* text;
 };
+
+void PrintTo(const ServiceFailure& c, std::ostream* out) { *out << c.name; }
 
 class FailingServiceTest : public GameTest, public testing::WithParamInterface<ServiceFailure> {};
 
@@ -73,12 +76,13 @@ TEST_P(FailingServiceTest, ShowsItsMessageAndEndsWithStatusZeroBeforeAnythingEls
 INSTANTIATE_TEST_SUITE_P(
     EachService, FailingServiceTest,
     testing::Values(
-        ServiceFailure{SERVICE_KEYBOARD, "désolé je ne peux pas initialiser le clavier\n vous ne pourrez utiliser ce jeux"},
-        ServiceFailure{SERVICE_SPRITES, "désolé je ne peux pas initialiser les sprites\n vous ne pourrez utiliser ce jeux"},
-        ServiceFailure{SERVICE_SPRITES3D,
+        ServiceFailure{"Keyboard", SERVICE_KEYBOARD, "désolé je ne peux pas initialiser le clavier\n vous ne pourrez utiliser ce jeux"},
+        ServiceFailure{"Sprites", SERVICE_SPRITES, "désolé je ne peux pas initialiser les sprites\n vous ne pourrez utiliser ce jeux"},
+        ServiceFailure{"Sprites3d", SERVICE_SPRITES3D,
                        "désolé je ne peux pas initialiser les sprites3d\n vous ne pourrez utiliser ce jeux"},
-        ServiceFailure{SERVICE_SOUND,
-                       "désolé je ne peux pas initialiser la carte son\n vous ne pourrez utiliser ce jeux"}));
+        ServiceFailure{"Sound", SERVICE_SOUND,
+                       "désolé je ne peux pas initialiser la carte son\n vous ne pourrez utiliser ce jeux"}),
+    NameOfCase());
 
 TEST_F(StartUpTest, OnlyTheFirstFailingServiceIsReported) {
   bench().service_fails[SERVICE_SPRITES3D] = true;

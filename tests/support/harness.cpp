@@ -60,6 +60,23 @@ std::string level_bytes(const LevelSpec& level) {
   return out;
 }
 
+std::string test_name_of(const std::string& phrase) {
+  std::string name;
+  bool word_start = true;
+  for (char ch : phrase) {
+    const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+    const bool digit = ch >= '0' && ch <= '9';
+    if (ch == '\'') continue;  // "brick's" stays one word
+    if (!letter && !digit) {
+      word_start = true;
+      continue;
+    }
+    name.push_back(letter && word_start && ch >= 'a' ? char(ch - 'a' + 'A') : ch);
+    word_start = false;
+  }
+  return name;
+}
+
 void write_file(const std::string& name, const std::string& bytes) {
   std::ofstream file(name, std::ios::binary);
   file << bytes;

@@ -34,6 +34,18 @@ std::string level_bytes(const LevelSpec& level);
 void write_file(const std::string& name, const std::string& bytes);
 std::string read_file(const std::string& name);
 
+std::string test_name_of(const std::string& phrase);
+// A phrase as a test name: "far right, big paddle" becomes FarRightBigPaddle.
+
+// Names each case of a parameterised test by its `name` field, so ctest lists read
+// EachCase/SomeTest.Rule/FarRightBigPaddle.
+struct NameOfCase {
+  template <class Case>
+  std::string operator()(const testing::TestParamInfo<Case>& info) const {
+    return test_name_of(info.param.name);
+  }
+};
+
 // Each test runs in a fresh temporary folder with a fresh game record and platform.
 class GameTest : public testing::Test {
  protected:
