@@ -1,5 +1,6 @@
 // The software compositor as every build uses it: the pixel-exact contact test, sprite copies
-// clipped at the screen's edges, translucent drawing, and pictures painted into sprites.
+// clipped at the screen's edges, translucent drawing, pictures painted into sprites, and the
+// pointer held on the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -218,6 +219,29 @@ TEST_F(Compositor, PicturesPaintIntoSpritesClippedToTheSprite) {
   }
   sprite_paint_picture(20, picture_handle(41), 0, 0);  // nothing is registered there
   EXPECT_EQ(sprite_pixel(20, 0, 0), 0u);
+}
+
+// ---- pointer
+
+TEST_F(Compositor, ThePointerMovesByItsMotionAndStaysOnTheScreen) {
+  int x = 10, y = 10;
+  move_pointer(x, y, 5, -3);
+  EXPECT_EQ(x, 15);
+  EXPECT_EQ(y, 7);
+  move_pointer(x, y, 1000, 1000);
+  EXPECT_EQ(x, SCREEN_W - 1);
+  EXPECT_EQ(y, SCREEN_H - 1);
+  move_pointer(x, y, -1000, -1000);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
+TEST(PointerWithoutScreen, StaysAtTheOrigin) {
+  headless_reset();
+  int x = 0, y = 0;
+  move_pointer(x, y, 30, 40);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
 }
 
 }  // namespace
