@@ -6,11 +6,6 @@
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
-namespace {
-
-
-}  // namespace
-
 void level_complete_test() {
   // Indestructible bricks never count against finishing a level.
   if (game.remaining_bricks - game.indestructible_count == 0) game.restart_code = 2;

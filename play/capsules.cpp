@@ -17,7 +17,7 @@ constexpr int SLOW_FRAME_DELAY = 50;
 constexpr int CHIME_CYCLE = 80;  // frames
 
 // What catching a capsule of each kind sets. A catch always sets the full values, never adds, so
-// catching a running kind again restarts it.
+// catching a running kind again restarts it. By kind: 1 bleu, 2 jaune, 3 rose, 4 rouge, 5 or, 6 violet.
 struct CapsuleKind {
   const int32_t* picture;       // the handle kept in the game record
   int catch_sound;              // 0: caught in silence
@@ -31,12 +31,12 @@ struct CapsuleKind {
 
 const CapsuleKind CAPSULE_KINDS[7] = {
     {nullptr, 0, nullptr, 0, nullptr, 0, 0, false},  // 0: no capsule
-    {&game.capsule_picture[1], SOUND_CATCH_BLEU, &GameState::big_paddle_bounces, 10, nullptr, 0, 0, false},  // 1: bleu
-    {&game.capsule_picture[2], SOUND_CATCH_JAUNE, &GameState::autopilot_bounces, 10, nullptr, 0, 0, false},  // 2: jaune
-    {&game.capsule_picture[3], SOUND_CATCH_ROSE, &GameState::slow_hits, 8, nullptr, 0, SLOW_FRAME_DELAY, false},  // 3: rose
-    {&game.capsule_picture[4], 0, &GameState::piercing_bounces, 5, &GameState::ball_kind, 1, 0, false},  // 4: rouge
-    {&game.capsule_picture[5], 0, &GameState::free_paddle_bounces, 10, nullptr, 0, 0, false},  // 5: or
-    {&game.capsule_picture[6], SOUND_CATCH_VIOLET, &GameState::missiles_left, 20, nullptr, 0, 0, true},  // 6: violet
+    {&game.capsule_picture[1], SOUND_CATCH_BLEU, &GameState::big_paddle_bounces, 10, nullptr, 0, 0, false},
+    {&game.capsule_picture[2], SOUND_CATCH_JAUNE, &GameState::autopilot_bounces, 10, nullptr, 0, 0, false},
+    {&game.capsule_picture[3], SOUND_CATCH_ROSE, &GameState::slow_hits, 8, nullptr, 0, SLOW_FRAME_DELAY, false},
+    {&game.capsule_picture[4], 0, &GameState::piercing_bounces, 5, &GameState::ball_kind, 1, 0, false},
+    {&game.capsule_picture[5], 0, &GameState::free_paddle_bounces, 10, nullptr, 0, 0, false},
+    {&game.capsule_picture[6], SOUND_CATCH_VIOLET, &GameState::missiles_left, 20, nullptr, 0, 0, true},
 };
 
 void draw_capsule(int x, int y) {
