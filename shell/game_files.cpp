@@ -39,8 +39,10 @@ std::string tidy_path(const std::string& path) {
     const std::string part = path.substr(start, end - start);
     if (part == "..") {
       const std::size_t last = tidy.rfind('/');
-      if (last != std::string::npos && tidy.substr(last + 1) != "..") tidy.erase(last);
-      else tidy += "/..";
+      if (last != std::string::npos && tidy.substr(last + 1) != "..")
+        tidy.erase(last);
+      else
+        tidy += "/..";
     } else if (!part.empty() && part != ".") {
       tidy += "/" + part;
     }

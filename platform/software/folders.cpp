@@ -19,7 +19,7 @@ bool is_folder(const std::string& path) {
 int make_folder(const char* path) {
   const std::string full = path ? path : "";
   if (full.empty()) return 0;
-  for (std::size_t slash = full.find('/', 1); ; slash = full.find('/', slash + 1)) {
+  for (std::size_t slash = full.find('/', 1);; slash = full.find('/', slash + 1)) {
     const std::string part = full.substr(0, slash);
     if (!part.empty() && !is_folder(part) && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return 0;
     if (slash == std::string::npos) break;

@@ -136,12 +136,12 @@ TEST_P(InstalledSettingsTest, TheSpeedFileIsKeptInThePlayersConfigFolderOnly) {
   EXPECT_EQ(read_file(speed_file), std::string(1, char(20)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, InstalledSettingsTest,
-    testing::Values(ConfigPlace{"HomeDefault", nullptr, "home/.config/pavolta/vitesse.txt"},
-                    ConfigPlace{"EmptyVariable", "", "home/.config/pavolta/vitesse.txt"},
-                    ConfigPlace{"RelativeVariableIgnored", "elsewhere", "home/.config/pavolta/vitesse.txt"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Places, InstalledSettingsTest,
+                         testing::Values(ConfigPlace{"HomeDefault", nullptr, "home/.config/pavolta/vitesse.txt"},
+                                         ConfigPlace{"EmptyVariable", "", "home/.config/pavolta/vitesse.txt"},
+                                         ConfigPlace{"RelativeVariableIgnored", "elsewhere",
+                                                     "home/.config/pavolta/vitesse.txt"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(GameFilesTest, XdgConfigHomeHoldsTheSpeedFileWhenSet) {
   put(data + "nivo1.zor", level_bytes(level_of_width(800)));
@@ -257,13 +257,14 @@ TEST_P(BackdropPlaceTest, ALevelsBackdropIsFound) {
   EXPECT_NE(picture_handle(BACKDROP_IMAGE), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, BackdropPlaceTest,
-    testing::Values(
-        BackdropPlace{"BesideThePlayersLevel", "home/.local/share/pavolta/nivo1.zor", "home/.local/share/pavolta/fond.bmp"},
-        BackdropPlace{"FromTheInstalledSet", "home/.local/share/pavolta/nivo1.zor", "prefix/share/games/pavolta/fond.bmp"},
-        BackdropPlace{"BesideTheProgram", "prefix/games/nivo1.zor", "prefix/games/fond.bmp"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Places, BackdropPlaceTest,
+                         testing::Values(BackdropPlace{"BesideThePlayersLevel", "home/.local/share/pavolta/nivo1.zor",
+                                                       "home/.local/share/pavolta/fond.bmp"},
+                                         BackdropPlace{"FromTheInstalledSet", "home/.local/share/pavolta/nivo1.zor",
+                                                       "prefix/share/games/pavolta/fond.bmp"},
+                                         BackdropPlace{"BesideTheProgram", "prefix/games/nivo1.zor",
+                                                       "prefix/games/fond.bmp"}),
+                         [](const auto& info) { return info.param.name; });
 
 struct CommandLine {
   const char* name;
