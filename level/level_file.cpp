@@ -41,7 +41,7 @@ void set_height_trim() {
 }
 
 [[noreturn]] void refuse_level(const std::string& what) {
-  refuse("le fichier " + game.level_file_name + " est refusé : " + what + " !!");
+  refuse("le fichier " + level_file_path(game.level_file_name) + " est refusé : " + what + " !!");
 }
 
 std::string size_text(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
@@ -96,7 +96,8 @@ std::string level_file_name_for(int level_number) { return "nivo" + std::to_stri
 
 void load_level() {
   game.indestructible_count = 0;
-  const int file = file_open_read(game.level_file_name.c_str());
+  const std::string path = level_file_path(game.level_file_name);
+  const int file = file_open_read(path.c_str());
   if (file == 0) refuse("c'etait le dernier nivo !!");
   if (file_read_line(file) != LEVEL_MAGIC) refuse("ce fichier n'est pas une map cree avec tablarium !!");
 
@@ -120,6 +121,7 @@ void load_level() {
   read_cells(file);
 
   game.backdrop_file_name = file_read_line(file);
-  if (!game.backdrop_file_name.empty()) picture_load_file(BACKDROP_IMAGE, game.backdrop_file_name.c_str());
+  if (!game.backdrop_file_name.empty())
+    picture_load_file(BACKDROP_IMAGE, backdrop_file_path(path, game.backdrop_file_name).c_str());
   file_close(file);
 }

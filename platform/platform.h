@@ -128,6 +128,15 @@ void file_write_byte(int handle, int value);
 // Writes one byte at the current position.
 void file_close(int handle);
 
+// ---- Folders ---------------------------------------------------------------------------------
+
+std::string program_folder();
+// The folder holding the running program's executable, without a trailing '/'; "" when unknown.
+std::string environment_value(const char* name);
+// The value of an environment variable, "" when it is unset.
+int make_folder(const char* path);
+// Creates a folder and any missing parents (readable by their owner only); 1 when it exists afterwards.
+
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 
 void message_box(const char* title, const char* text);

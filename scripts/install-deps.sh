@@ -9,6 +9,7 @@ packages=(
   libgtest-dev
   xvfb xfonts-base xdotool imagemagick x11-utils sox python3
   clang libclang-rt-14-dev clang-format
+  desktop-file-utils appstream lintian dpkg-dev man-db file
 )
 
 missing=()

@@ -84,6 +84,12 @@ struct GameState {
   int32_t window_x, window_y;  // outer top-left the arrow keys give the window, desktop pixels
   int8_t frame_delay;          // ms waited after every play frame (from vitesse.txt)
 
+  // ---- where the game's files are (found once at start-up; "" = the current folder)
+  std::string data_folder;          // the bundled levels and backdrops, ending in '/'
+  std::string player_level_folder;  // the player's own levels, played first; "" = none
+  std::string settings_folder;      // where vitesse.txt is kept, ending in '/'
+  int32_t files_installed;          // 1 when the game plays from its installed data folder
+
   // ---- level
   int32_t level_number;             // current level, from 1
   std::string level_file_name;      // "nivoN.zor"

@@ -1,4 +1,8 @@
-// Pavolta's entry point: the game takes no arguments and no settings besides vitesse.txt.
+// Pavolta's entry point: --version and --help answer at once; otherwise the game starts and takes
+// no other settings than its speed file.
 #include "shell/shell.h"
 
-int main() { run_game(); }
+int main(int argument_count, char** arguments) {
+  answer_command_line(argument_count, arguments);
+  run_game();
+}

@@ -1,6 +1,8 @@
 // The game shell: start-up and shut-down, the main loop with begin_level and the title branch,
-// the window and its keys, and the ball-speed setting.
+// the window and its keys, the ball-speed setting, and where the game's files are.
 #pragma once
+
+#include <string>
 
 // ---- start-up and shut-down
 void start_up();
@@ -39,3 +41,22 @@ void handle_speed_keys();
 // PageUp slower, PageDown faster: change, show, store, wait 100 ms.
 void show_frame_delay();
 // "vitesse= " and the value, at (10, field_height - 50).
+
+// ---- where the game's files are
+void answer_command_line(int argument_count, char** arguments);
+// --version and --help print and end the program with status 0, anything else prints the usage
+// to standard error and ends it with status 2; without arguments it returns.
+void find_game_files();
+// Decides, once at start-up, which folder the levels come from and where the settings are kept.
+std::string settings_file_path(const std::string& name);
+// The full name to open for a settings file (e.g. "vitesse.txt"); its folder is created when
+// missing. "" when there is nowhere to keep it, so that opening it fails.
+std::string level_file_path(const std::string& name);
+// Where a level file (e.g. "nivo3.zor") is read from: the player's own folder first, then the
+// game's; the bare name when the game plays the current folder.
+std::string backdrop_file_path(const std::string& level_path, const std::string& backdrop);
+// A level's backdrop picture, looked up beside the level file that names it.
+std::string installed_data_folder();
+std::string player_settings_folder();
+std::string player_levels_folder();
+// The installed game's folders for this player, ending in '/'; "" when unknown.

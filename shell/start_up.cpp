@@ -91,6 +91,7 @@ void start_up() {
       end_program();
     }
   }
+  find_game_files();
   read_frame_delay();
   game.big_paddle_bounces = 0;
   game.ball_kind = 0;

@@ -153,6 +153,13 @@ void wait_ms(int milliseconds) {
 
 int tick_count() { return bench().tick; }
 
+std::string program_folder() { return bench().program_folder; }
+
+std::string environment_value(const char* name) {
+  const auto found = bench().environment.find(name ? name : "");
+  return found == bench().environment.end() ? "" : found->second;
+}
+
 void random_seed(int seed) { bench().generator = unsigned(seed) * 2654435761u + 1u; }
 
 int random_number(int n) {

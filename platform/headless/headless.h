@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct HeadlessBench {
   int pending_dx = 0, pending_dy = 0;          // motion delivered at the next mouse reading
   int button = 0;                              // left button as the next readings see it
   std::deque<int> queued_random;               // raw answers of random_number, in order
+  std::string program_folder;                  // where the program pretends to live ("" = unknown)
+  std::map<std::string, std::string> environment;  // the variables the program sees
   unsigned generator = 12345;                  // used once the queue is empty
 
   // ---- record

@@ -2,12 +2,15 @@
 //   assetgen embed OUT.cpp   the tables the game compiles in (one byte array per asset)
 //   assetgen sheet OUT.png   the contact sheet of all pictures at four times their size
 //   assetgen files FOLDER    each picture as N.bmp and each sound as N.wav, to inspect them
+//   assetgen icon SIZE OUT.png  the desktop icon, SIZE x SIZE pixels
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "tools/assetgen/catalogue.h"
 #include "tools/assetgen/formats.h"
+#include "tools/assetgen/pictures.h"
 #include "tools/assetgen/sheet.h"
 
 namespace {
@@ -63,10 +66,15 @@ int files(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "icon") {
+    const int size = std::atoi(argv[2]);
+    if (size < 16 || size > 1024) return 2;
+    return write_bytes(argv[3], png_file_image(draw_icon(size))) ? 0 : 1;
+  }
   const std::string mode = argc == 3 ? argv[1] : "";
   if (mode == "embed") return embed(argv[2]);
   if (mode == "sheet") return write_bytes(argv[2], png_file_image(contact_sheet())) ? 0 : 1;
   if (mode == "files") return files(argv[2]);
-  std::fprintf(stderr, "usage: assetgen embed OUT.cpp | sheet OUT.png | files FOLDER\n");
+  std::fprintf(stderr, "usage: assetgen embed OUT.cpp | sheet OUT.png | files FOLDER | icon SIZE OUT.png\n");
   return 2;
 }

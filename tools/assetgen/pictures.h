@@ -10,6 +10,7 @@ Image draw_missile();            // 3014
 Image draw_capsule(int number);  // 3015-3018, 3023, 3024
 Image draw_atom(int frame);      // frames 1-15 (pictures 4027-4041)
 Image draw_atom_hit(int stage);  // stages 1-5 (pictures 4043-4047)
+Image draw_icon(int size);       // the desktop icon, size x size pixels
 
 // Light and gloss of a sphere at the point (nx, ny) of its unit disc (y downwards), lit from
 // the upper left.

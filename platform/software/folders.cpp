@@ -1,0 +1,28 @@
+// Making the folders the game keeps its settings in: every missing folder of a path is created,
+// private to its owner, as the desktop's conventions ask for per-user folders.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+bool is_folder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+int make_folder(const char* path) {
+  const std::string full = path ? path : "";
+  if (full.empty()) return 0;
+  for (std::size_t slash = full.find('/', 1);; slash = full.find('/', slash + 1)) {
+    const std::string part = full.substr(0, slash);
+    if (!part.empty() && !is_folder(part) && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return 0;
+    if (slash == std::string::npos) break;
+  }
+  return is_folder(full) ? 1 : 0;
+}

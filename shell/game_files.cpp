@@ -1,0 +1,172 @@
+// Where the game finds its files. Started from a folder of levels it plays that folder; started
+// from elsewhere it plays the levels beside the program, or, once installed, the data folder that
+// lies beside the program's folder, with the player's own levels and settings in their home.
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+#ifndef PAVOLTA_VERSION
+#define PAVOLTA_VERSION "0"
+#endif
+// From the installed program's folder to the installed levels, e.g. "../share/games/pavolta".
+#ifndef PAVOLTA_DATA_FROM_PROGRAM
+#define PAVOLTA_DATA_FROM_PROGRAM "../share/games/pavolta"
+#endif
+
+namespace {
+
+const char* const FIRST_LEVEL = "nivo1.zor";
+const char* const APPLICATION_FOLDER = "pavolta/";
+
+bool file_present(const std::string& path) {
+  const int file = file_open_read(path.c_str());
+  if (file == 0) return false;
+  file_close(file);
+  return true;
+}
+
+// "a/./b/../c" as "a/c", so the names the player reads in a box are the ones he would type.
+// The program's folder comes with every link resolved, so dropping ".." this way is exact.
+std::string tidy_path(const std::string& path) {
+  std::string tidy;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      const std::size_t last = tidy.rfind('/');
+      if (last != std::string::npos && tidy.substr(last + 1) != "..")
+        tidy.erase(last);
+      else
+        tidy += "/..";
+    } else if (!part.empty() && part != ".") {
+      tidy += "/" + part;
+    }
+    start = end + 1;
+  }
+  if (path.empty() || path[0] != '/') tidy.erase(0, 1);  // a relative path stays relative
+  return tidy.empty() ? "/" : tidy;
+}
+
+std::string as_folder(const std::string& path) { return path.empty() || path.back() == '/' ? path : path + "/"; }
+
+// The desktop's per-user base folder: the variable when it holds an absolute path, else the home
+// folder's default; "" when neither is known.
+std::string user_folder(const char* variable, const char* below_home) {
+  const std::string value = environment_value(variable);
+  if (!value.empty() && value[0] == '/') return as_folder(value);
+  const std::string home = environment_value("HOME");
+  if (home.empty() || home[0] != '/') return "";
+  return as_folder(home) + below_home;
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string installed_data_folder() {
+  const std::string program = program_folder();
+  if (program.empty()) return "";
+  return as_folder(tidy_path(as_folder(program) + PAVOLTA_DATA_FROM_PROGRAM));
+}
+
+std::string player_settings_folder() {
+  const std::string base = user_folder("XDG_CONFIG_HOME", ".config/");
+  return base.empty() ? "" : base + APPLICATION_FOLDER;
+}
+
+std::string player_levels_folder() {
+  const std::string base = user_folder("XDG_DATA_HOME", ".local/share/");
+  return base.empty() ? "" : base + APPLICATION_FOLDER;
+}
+
+void find_game_files() {
+  game.data_folder = "";
+  game.player_level_folder = "";
+  game.settings_folder = "";
+  game.files_installed = 0;
+  if (file_present(FIRST_LEVEL)) return;  // a folder of levels: played as it is
+
+  const std::string program = program_folder();
+  if (program.empty()) return;
+  const std::string beside_program = as_folder(program);
+  if (file_present(beside_program + FIRST_LEVEL)) {
+    // The build tree: as if started from the program's own folder.
+    game.data_folder = beside_program;
+    game.settings_folder = beside_program;
+    return;
+  }
+  const std::string installed = installed_data_folder();
+  const std::string players = player_levels_folder();
+  if (!file_present(installed + FIRST_LEVEL) && (players.empty() || !file_present(players + FIRST_LEVEL))) return;
+  game.data_folder = installed;
+  game.player_level_folder = players;
+  game.settings_folder = player_settings_folder();
+  game.files_installed = 1;
+}
+
+std::string settings_file_path(const std::string& name) {
+  if (game.files_installed == 0) return game.settings_folder + name;
+  // Without a home folder there is nowhere to keep a setting: the open fails and says so.
+  if (game.settings_folder.empty() || !make_folder(game.settings_folder.c_str())) return "";
+  return game.settings_folder + name;
+}
+
+std::string level_file_path(const std::string& name) {
+  if (name.empty() || name[0] == '/') return name;
+  if (!game.player_level_folder.empty() && file_present(game.player_level_folder + name))
+    return game.player_level_folder + name;
+  return game.data_folder + name;
+}
+
+std::string backdrop_file_path(const std::string& level_path, const std::string& backdrop) {
+  if (backdrop.empty() || backdrop[0] == '/') return backdrop;
+  const std::string level_folder = folder_of(level_path);
+  if (level_folder.empty()) return backdrop;  // the picture service looks beside the program
+  const std::string beside_level = level_folder + backdrop;
+  // A player's level may use a backdrop of the bundled set without copying it.
+  if (game.files_installed && !file_present(beside_level) && file_present(game.data_folder + backdrop))
+    return game.data_folder + backdrop;
+  return beside_level;
+}
+
+void answer_command_line(int argument_count, char** arguments) {
+  if (argument_count <= 1) return;
+  const std::string argument = arguments[1];
+  if (argument_count == 2 && argument == "--version") {
+    std::printf("pavolta %s\n", PAVOLTA_VERSION);
+    std::fflush(stdout);
+    platform_exit(0);
+  }
+  const bool asked = argument_count == 2 && (argument == "--help" || argument == "-h");
+  std::FILE* out = asked ? stdout : stderr;
+  if (!asked) std::fprintf(out, "pavolta : argument inconnu « %s »\n", argument.c_str());
+  const std::string settings = player_settings_folder();
+  const std::string players = player_levels_folder();
+  const std::string installed = installed_data_folder();
+  std::fprintf(out,
+               "Utilisation : pavolta [--help | --version]\n"
+               "Casse-briques : la souris guide la raquette, le bouton gauche lance la balle,\n"
+               "Espace commence la partie, Échap la termine, Page préc./Page suiv. règlent la vitesse.\n"
+               "\n"
+               "Le jeu lit nivo1.zor, nivo2.zor, ... dans le dossier courant s'il y trouve nivo1.zor,\n"
+               "sinon à côté du programme, sinon dans ses dossiers :\n"
+               "  niveaux installés   %s\n"
+               "  vos niveaux         %s  (un nivoN.zor y remplace celui du jeu)\n"
+               "  réglage de vitesse  %svitesse.txt\n"
+               "($XDG_DATA_HOME/pavolta/ et $XDG_CONFIG_HOME/pavolta/, par défaut sous ~/.local/share et ~/.config)\n"
+               "\n"
+               "  --help     affiche cette aide\n"
+               "  --version  affiche la version\n",
+               installed.empty() ? "(inconnu)" : installed.c_str(), players.empty() ? "(inconnu)" : players.c_str(),
+               settings.empty() ? "(inconnu)/" : settings.c_str());
+  std::fflush(out);
+  platform_exit(asked ? 0 : 2);
+}

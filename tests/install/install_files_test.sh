@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch DESTDIR: exactly the files a player's system needs, where the
+# desktop expects them; the desktop entry, the AppStream metadata and the manual pages pass their
+# validators; the icons are PNG pictures of their size; --version and --help answer from the
+# installed tree. Usage: install_files_test.sh BUILD_DIR SOURCE_DIR
+set -u
+build=$1 source=$2
+here=$(dirname "$(realpath "$0")")
+source "$here/installed_files.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pavolta-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+install_into "$build" "$work/dest" || fail "cmake --install failed"
+prefix=$work/dest/usr
+diff <(expected_files "$source") <(files_below "$prefix") >"$work/diff" ||
+  fail "the installed files differ from the expected list (< missing, > not expected):
+$(cat "$work/diff")"
+echo "installed: $(files_below "$prefix" | wc -l) files, as expected"
+
+id=io.github.pavolta.Pavolta
+if command -v desktop-file-validate >/dev/null; then
+  out=$(desktop-file-validate "$prefix/share/applications/$id.desktop" 2>&1) || fail "desktop entry: $out"
+  [ -z "$out" ] || fail "desktop entry has warnings: $out"
+  echo "desktop entry: valid"
+else
+  echo "SKIPPED CHECK: desktop-file-validate is not installed (desktop-file-utils)"
+fi
+if command -v appstreamcli >/dev/null; then
+  out=$(appstreamcli validate --no-net --no-color "$prefix/share/metainfo/$id.metainfo.xml" 2>&1) ||
+    fail "metainfo: $out"
+  echo "metainfo: $(tail -1 <<<"$out")"
+else
+  echo "SKIPPED CHECK: appstreamcli is not installed (appstream)"
+fi
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo does not give the licence"
+grep -q '<content_rating type="oars-1.1"' "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo has no content rating"
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$prefix/share/doc/pavolta/LICENSE" || fail "LICENSE is not the GPL"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$prefix/share/doc/pavolta/copyright" || fail "the copyright file is not machine-readable"
+
+if command -v man >/dev/null; then
+  for page in man6/pavolta.6.gz man1/pavolta-levels.1.gz man1/pavolta-backdrops.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" 2>&1 >"$work/page.txt")
+    [ -z "$warnings" ] || fail "man -l $page warns: $warnings"
+    grep -q NAME "$work/page.txt" || fail "man -l $page shows nothing"
+  done
+  grep -q 'XDG_CONFIG_HOME' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/man6/pavolta.6.gz" 2>/dev/null) ||
+    fail "pavolta.6 does not name the settings folder"
+  echo "manual pages: render without warnings"
+else
+  echo "SKIPPED CHECK: man is not installed (man-db)"
+fi
+
+# Each icon is a PNG of its own size (the width and height of the IHDR chunk).
+for size in 16 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x$size/apps/$id.png"
+  read -r width height < <(od -An -tu1 -j16 -N8 "$icon" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+  [ "$(head -c 4 "$icon" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "$icon is not a PNG"
+  [ "$width x $height" = "$size x $size" ] || fail "$icon is $width x $height"
+done
+echo "icons: six PNG pictures of their sizes"
+
+# The installed tree answers from where it lies: it was installed for /usr but lives in DESTDIR.
+version=$("$prefix/games/pavolta" --version) || fail "--version ended with status $?"
+expected=$(grep -m1 -o 'project(Pavolta VERSION [0-9.]*' "$source/CMakeLists.txt" | awk '{print $3}')
+[ "$version" = "pavolta $expected" ] || fail "--version printed \"$version\""
+help=$(env HOME="$work/home" XDG_CONFIG_HOME= XDG_DATA_HOME= "$prefix/games/pavolta" --help) || fail "--help failed"
+grep -qF "$prefix/share/games/pavolta/" <<<"$help" || fail "--help does not name the installed levels: $help"
+grep -qF "$work/home/.config/pavolta/vitesse.txt" <<<"$help" || fail "--help does not name the speed file: $help"
+grep -qF "$work/home/.local/share/pavolta/" <<<"$help" || fail "--help does not name the player's levels: $help"
+"$prefix/games/pavolta" --no-such-option >/dev/null 2>"$work/usage"
+status=$?
+[ "$status" -eq 2 ] || fail "an unknown argument ended with status $status, not 2"
+grep -q 'Utilisation' "$work/usage" || fail "an unknown argument printed no usage on standard error"
+[ ! -e "$work/home" ] || fail "answering --help created $(files_below "$work/home")"
+echo "PASS"
