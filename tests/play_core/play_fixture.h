@@ -1,11 +1,10 @@
-// Shared helpers of the play tests: stand-in pictures while the built-in ones are missing,
-// pointer and button scripting, staging the ball, and reading the sounds of one pass.
+// Shared helpers of the play tests: pointer and button scripting, staging the ball, and reading
+// the sounds of one pass.
 #pragma once
 
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/play_core/stand_in_pictures.h"
 #include "tests/support/harness.h"
 
 // Puts the pointer at this x (held inside the screen by the platform) at the next mouse reading.
