@@ -1,6 +1,7 @@
 // The level loader: reads nivoN.zor through the file service, has the level parser turn its
 // bytes into a description, and does what only the game does with it: the game record, one
 // painted sprite per brick, the backdrop picture, and the window on the first load of a run.
+#include <algorithm>
 #include <string>
 
 #include "level/level.h"
@@ -16,8 +17,12 @@ namespace {
   end_program();
 }
 
+// The largest grid (4096 x 4096 cells of "__" and CR LF) takes 64 MiB; bytes past this much are
+// read as the end of the file, so a huge file costs bounded memory.
+constexpr long long MOST_BYTES_READ = 256LL * 1024 * 1024;
+
 std::string read_whole(int file) {
-  const long long length = file_length(file);
+  const long long length = std::min(file_length(file), MOST_BYTES_READ);
   std::string bytes;
   bytes.reserve(std::size_t(length));
   for (long long i = 0; i < length; ++i) bytes.push_back(char(file_read_int8(file)));

@@ -60,7 +60,7 @@ double time_draws(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string game_folder = argc > 1 ? argv[1] : ".";
+  const std::string game_folder = std::filesystem::absolute(argc > 1 ? argv[1] : ".");
   const std::string scratch = std::filesystem::temp_directory_path() / "pavolta-level-bench";
   std::filesystem::create_directories(scratch);
   for (const char* name : {"nivo1.zor", "nivo16.zor"})

@@ -1,7 +1,7 @@
 // What the level tool tells a level maker about a level: bricks that can never be cleared,
 // bricks outside the field or hidden at its edges, overlapping groups, the screen the level
 // opens, the speed boost, a backdrop the game will not show, and how long play takes to clear it.
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -166,10 +166,14 @@ CheckReport check_level(const LevelDescription& level, const std::string& level_
 
 void check_by_playing(const LevelDescription& level, CheckReport& report, int frame_limit, int stall_limit) {
   namespace fs = std::filesystem;
-  const fs::path scratch = fs::temp_directory_path() / ("pavolta-check-" + std::to_string(getpid()));
+  // A folder of its own, made afresh: the game writes its speed file beside the level.
+  std::string pattern = (fs::temp_directory_path() / "pavolta-check-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    report.findings.push_back("not played: no temporary folder could be made");
+    return;
+  }
+  const fs::path scratch = pattern;
   const fs::path previous = fs::current_path();
-  fs::remove_all(scratch);
-  fs::create_directories(scratch);
   // The backdrop changes nothing in play, only what each frame costs to draw.
   LevelDescription played = level;
   played.backdrop.clear();
