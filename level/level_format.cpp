@@ -15,39 +15,40 @@ const HeightTrim HEIGHT_TRIMS[] = {
     {1024, 0, 8, 24},
 };
 
-struct ByteReader {
+// Where the parser is in the file's bytes.
+struct ByteCursor {
   const std::string& bytes;
-  std::size_t at = 0;
-
-  int byte() { return at < bytes.size() ? (unsigned char)bytes[at++] : -1; }
-
-  std::string line() {
-    std::string text;
-    for (;;) {
-      const int b = byte();
-      if (b < 0 || b == 10 || b == 0) return text;
-      if (b == 13) {
-        if (at < bytes.size() && bytes[at] == 10) ++at;
-        return text;
-      }
-      text.push_back(char(b));
-    }
-  }
-
-  // Past the end the whole value is 0, as a short read gives in the game.
-  uint32_t unsigned_value(int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) {
-      const int b = byte();
-      if (b < 0) return 0;
-      value |= uint32_t(b) << (8 * i);
-    }
-    return value;
-  }
-  int int8() { return int8_t(unsigned_value(1)); }
-  int int16() { return int16_t(unsigned_value(2)); }
-  int int32() { return int32_t(unsigned_value(4)); }
+  std::size_t at;
 };
+
+int read_byte(ByteCursor& in) { return in.at < in.bytes.size() ? (unsigned char)in.bytes[in.at++] : -1; }
+
+std::string read_line(ByteCursor& in) {
+  std::string text;
+  for (;;) {
+    const int b = read_byte(in);
+    if (b < 0 || b == 10 || b == 0) return text;
+    if (b == 13) {
+      if (in.at < in.bytes.size() && in.bytes[in.at] == 10) ++in.at;
+      return text;
+    }
+    text.push_back(char(b));
+  }
+}
+
+// Past the end the whole value is 0, as a short read gives in the game.
+uint32_t read_unsigned(ByteCursor& in, int count) {
+  uint32_t value = 0;
+  for (int i = 0; i < count; ++i) {
+    const int b = read_byte(in);
+    if (b < 0) return 0;
+    value |= uint32_t(b) << (8 * i);
+  }
+  return value;
+}
+int read_int8(ByteCursor& in) { return int8_t(read_unsigned(in, 1)); }
+int read_int16(ByteCursor& in) { return int16_t(read_unsigned(in, 2)); }
+int read_int32(ByteCursor& in) { return int32_t(read_unsigned(in, 4)); }
 
 std::string size_text(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
@@ -102,17 +103,15 @@ int64_t grid_cells_of(const LevelDescription& level) { return int64_t(grid_colum
 ParsedLevel parse_level(const std::string& bytes, const std::string& file_name, int previous_trim, bool opens_screen) {
   ParsedLevel parsed;
   LevelDescription& level = parsed.level;
-  level.bricks.clear();
-  level.backdrop.clear();
-  ByteReader in{bytes};
-  if (in.line() != LEVEL_MAGIC) {
+  ByteCursor in{bytes, 0};
+  if (read_line(in) != LEVEL_MAGIC) {
     parsed.refusal = "ce fichier n'est pas une map cree avec tablarium !!";
     return parsed;
   }
-  level.field_width = in.int32();
-  level.field_height = in.int32();
-  level.brick_width = in.int8();
-  level.brick_height = in.int8();
+  level.field_width = read_int32(in);
+  level.field_height = read_int32(in);
+  level.brick_width = read_int8(in);
+  level.brick_height = read_int8(in);
   level.height_trim = height_trim_for(level.field_width, level.brick_height, previous_trim);
   std::string refusal = size_refusal(level, opens_screen);
   // Both sides are at most 4096, so every quotient is exact enough and the product fits.
@@ -121,25 +120,25 @@ ParsedLevel parse_level(const std::string& bytes, const std::string& file_name, 
   for (int64_t cell = 0; refusal.empty() && cell < cells; ++cell) {
     LevelBrick brick;
     brick.cell = int(cell);
-    brick.cell_text = in.line();
+    brick.cell_text = read_line(in);
     if (brick.cell_text == EMPTY_CELL_MARK) continue;
     // Sprite 1001 is the first star: one more brick would paint over it.
     if (level.bricks.size() >= std::size_t(MAX_BRICKS)) {
       refusal = "il contient plus de " + std::to_string(MAX_BRICKS) + " briques";
       break;
     }
-    brick.type = in.int8();
-    brick.x = in.int16();
-    brick.y = in.int16();
-    brick.reserved_a = in.int16();
-    brick.reserved_b = in.int16();
+    brick.type = read_int8(in);
+    brick.x = read_int16(in);
+    brick.y = read_int16(in);
+    brick.reserved_a = read_int16(in);
+    brick.reserved_b = read_int16(in);
     level.bricks.push_back(brick);
   }
   if (!refusal.empty()) {
     parsed.refusal = "le fichier " + file_name + " est refusé : " + refusal + " !!";
     return parsed;
   }
-  level.backdrop = in.line();
+  level.backdrop = read_line(in);
   return parsed;
 }
 

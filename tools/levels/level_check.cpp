@@ -198,7 +198,7 @@ void check_by_playing(const LevelDescription& level, CheckReport& report, int fr
   const std::string why = outcome.stalled ? "no brick went in the last " + std::to_string(stall_limit) + " frames"
                                           : "the bound is " + std::to_string(frame_limit) + " frames";
   report.findings.push_back("not cleared: after " + std::to_string(outcome.frames) +
-                            " frames of a paddle that stays under the ball, " + std::to_string(left) +
-                            " breakable bricks are left (" + why + ")");
+                            " frames of a paddle that stays under the ball, breakable bricks left: " +
+                            std::to_string(left) + " (" + why + ")");
   report.cannot_be_cleared = true;
 }
