@@ -3,9 +3,6 @@
 
 #include <string>
 
-constexpr const char* LEVEL_MAGIC = "ZORVA";
-constexpr const char* EMPTY_CELL_MARK = "__";
-
 void load_level();
 // Reads the file named by level_file_name into the game state, one painted sprite per brick; ends the program on a
 // missing or refused file.
@@ -14,4 +11,4 @@ std::string level_file_name_for(int level_number);
 void draw_backdrop();
 // Picture 2000 at (0, 0) when the level names a backdrop.
 void draw_bricks();
-// Every brick sprite, opaque, 4 pixels left of its collision position, later index on top.
+// Every brick sprite, opaque, BRICK_DRAW_SHIFT pixels left of its collision position, later index on top.

@@ -1,6 +1,7 @@
 // The built-in pictures and sounds: registered at start-up under their numbers, and the picture
 // handles the game keeps in its record.
 #include "assets/builtin_assets.h"
+#include "level/level_format.h"
 #include "platform/platform.h"
 #include "present/present.h"
 #include "shell/game_state.h"
@@ -10,8 +11,7 @@ void register_assets() {
     picture_register_bmp(BUILTIN_PICTURES[i].number, BUILTIN_PICTURES[i].data, BUILTIN_PICTURES[i].size);
   for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i)
     sound_register_wav(BUILTIN_SOUNDS[i].number, BUILTIN_SOUNDS[i].data, BUILTIN_SOUNDS[i].size);
-  for (int type = 1; type <= 7; ++type) game.brick_picture[type] = picture(type);
-  for (int type = 8; type <= BRICK_TYPE_COUNT; ++type) game.brick_picture[type] = picture(type + 11);
+  for (int type = 1; type <= BRICK_TYPE_COUNT; ++type) game.brick_picture[type] = picture(brick_picture_number(type));
   game.piercing_ball_picture = picture(1108);
   game.title_ball_picture = picture(1109);
   game.spare_ball_picture = picture(1110);

@@ -7,19 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "level/level_format.h"  // the brick field's fixed numbers
+
 // ---- Fixed numbers -----------------------------------------------------------------------------
 
-constexpr int INDESTRUCTIBLE_TYPE = 7;      // the only brick the ball cannot remove
-constexpr int BRICK_TYPE_COUNT = 11;        // types 1..11 have pictures
-constexpr int MAX_BRICKS = 1001;            // brick sprites 0..1000; the stars start at 1001
-constexpr int BRICK_DRAW_SHIFT = 4;         // bricks are drawn this far left of where they collide
 constexpr int BACKDROP_IMAGE = 2000;        // picture number of the level's backdrop
 constexpr int FRAME_DELAY_MAX = 50;         // slowest speed the keys reach, ms per frame
 constexpr int BALL_SIZE = 32;
 constexpr int BALL_CENTRE = 16;            // ball_x + 16, ball_y + 16 is the ball's centre
 constexpr int MOVING_OBJECT_OPACITY = 200;  // balls, paddle, capsule, missile and atoms are drawn translucent
 constexpr int BOTTOM_LIMIT = 10;
-constexpr int SPEED_BOOST_BRICKS = 50;
 constexpr int ATOM_COUNT = 6;
 constexpr int STAR_COUNT = 150;
 constexpr int STAR_SPRITE_BASE = 1000;

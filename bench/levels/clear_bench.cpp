@@ -1,6 +1,6 @@
-// Plays the whole bundled level set on the headless twin with a paddle that stays under the
-// ball, and prints how many frames (and lost balls) each level took: a level that a careful
-// player cannot clear in bounded time shows up here as "not cleared".
+// Plays the whole bundled level set on the headless twin with the scripted player, whose paddle
+// stays under the ball, and prints how many frames (and lost balls) each level took: a level
+// that a careful player cannot clear in bounded time shows up here as "NOT CLEARED".
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,17 +10,11 @@
 #include "platform/headless/headless.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
+#include "tools/player/scripted_player.h"
 
 namespace {
 
 constexpr int FRAME_LIMIT = 200000;  // per level; about 55 minutes of play at 60 frames a second
-
-// Puts the pointer so that the paddle's centre is under the ball's centre.
-void follow_ball() {
-  const int target = game.ball_x + 16 - 24;
-  bench().pending_dx = target - bench().pointer_x;
-  bench().pending_dy = 0;
-}
 
 }  // namespace
 
@@ -40,42 +34,32 @@ int main(int argc, char** argv) {
   headless_reset();
   reset_game_state();
   if (argc > 3) bench().generator = unsigned(std::stoul(argv[3]));
-  int level = 0, frames = 0, lost = 0, total = 0;
-  try {
-    start_up();
-    run_pass();  // the first pass branches to the title screen
-    bench().keys_held = {57};
-    run_pass();
-    bench().keys_held = {};
-    level = game.level_number;
-    bool ball_was_lost = false;
-    for (;;) {
-      follow_ball();
-      bench().button = 1;
-      run_pass();
-      ++frames;
-      ++total;
-      if (game.ball_lost && !ball_was_lost) ++lost;
-      ball_was_lost = game.ball_lost;
-      if (game.level_number != level) {
-        std::printf("level %2d: cleared in %7d frames, %d balls lost\n", level, frames, lost);
-        level = game.level_number;
-        frames = lost = 0;
-        if (level > last_level) break;
-      } else if (frames > FRAME_LIMIT) {
-        std::printf("level %2d: NOT CLEARED after %d frames (%d bricks left)\n", level, frames,
-                    game.remaining_bricks - game.indestructible_count);
-        return 1;
-      }
+  int status = 0, total = 0;
+  if (!start_game_from_title()) {
+    std::printf("start-up ended the program\n");
+    status = 1;
+  }
+  // Level by level in one run, as a player meets them: the faster ball, once on, stays on.
+  while (status == 0) {
+    const int level = game.level_number;
+    const PlayOutcome outcome = play_levels(1, FRAME_LIMIT);
+    total += outcome.frames;
+    if (outcome.levels_cleared == 0) {
+      std::printf("level %2d: NOT CLEARED after %d frames (%d bricks left)\n", level, outcome.frames,
+                  game.remaining_bricks - game.indestructible_count);
+      status = 1;
+      break;
     }
-  } catch (const HeadlessExit& exit) {
-    // Clearing the last level asks for the next file in the same frame, which ends the game.
-    if (level > 0 && frames > 0) std::printf("level %2d: cleared in %7d frames, %d balls lost\n", level, frames, lost);
-    std::printf("%d frames in all\n", total);
-    std::printf("the set ends with \"%s\" (status %d)\n",
-                bench().boxes.empty() ? "" : bench().boxes.back().text.c_str(), exit.status);
+    std::printf("level %2d: cleared in %7d frames, %d balls lost\n", level, outcome.frames, outcome.balls_lost);
+    if (outcome.ended) {
+      // Clearing the last level asks for the next file in the same frame, which ends the game.
+      std::printf("%d frames in all\n", total);
+      std::printf("the set ends with \"%s\"\n", outcome.last_box.c_str());
+      break;
+    }
+    if (game.level_number > last_level) break;
   }
   std::filesystem::current_path(game_folder);
   std::filesystem::remove_all(scratch);
-  return 0;
+  return status;
 }

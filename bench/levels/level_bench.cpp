@@ -7,6 +7,7 @@
 #include <string>
 
 #include "level/level.h"
+#include "level/level_format.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "present/present.h"
@@ -16,23 +17,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string le(long value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 255));
-  return out;
-}
-
 // 1001 bricks of every type over a 1024 x 768 field of 32 x 16 cells (1536 cells).
 std::string level_of_1001_bricks() {
-  std::string out = "ZORVA\r\n" + le(1024, 4) + le(768, 4) + le(32, 1) + le(16, 1);
-  for (int cell = 0; cell < 32 * 48; ++cell) {
-    if (cell >= 1001) {
-      out += "__\r\n";
-      continue;
-    }
-    out += "b\r\n" + le(1 + cell % 11, 1) + le(4 + (cell % 32) * 32, 2) + le((cell / 32) * 16, 2) + le(0, 4);
+  LevelDescription level;
+  level.field_width = 1024;
+  level.field_height = 768;
+  level.backdrop.clear();
+  for (int cell = 0; cell < 1001; ++cell) {
+    LevelBrick brick;
+    brick.cell = cell;
+    brick.type = 1 + cell % 11;
+    brick.x = 4 + (cell % 32) * 32;
+    brick.y = (cell / 32) * 16;
+    level.bricks.push_back(brick);
   }
-  return out + "\r\n";
+  return write_level(level);
 }
 
 void fresh_game() {
@@ -61,7 +60,7 @@ double time_draws(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string game_folder = argc > 1 ? argv[1] : ".";
+  const std::string game_folder = std::filesystem::absolute(argc > 1 ? argv[1] : ".");
   const std::string scratch = std::filesystem::temp_directory_path() / "pavolta-level-bench";
   std::filesystem::create_directories(scratch);
   for (const char* name : {"nivo1.zor", "nivo16.zor"})

@@ -14,9 +14,8 @@
 #include "play/play.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
-#include "tests/play_core/scripted_player.h"
-#include "tests/play_core/stand_in_pictures.h"
 #include "tests/support/harness.h"
+#include "tools/player/scripted_player.h"
 
 namespace {
 
@@ -92,7 +91,6 @@ void report_frame_cost(const char* name, int frames) {
     std::printf("%s: start-up ended the program\n", name);
     return;
   }
-  paint_stand_in_pictures();
   play_levels(1, 60);  // serve and get going
   std::printf("%-28s %5d bricks: median %.1f us per play frame (%d frames)\n", name, game.brick_count,
               median_frame_us(frames), frames);
@@ -122,7 +120,6 @@ int main() {
     fresh_folder();
     install_levels(BUNDLED_LEVEL_DIR, 1, bundled);
     if (start_game_from_title()) {
-      paint_stand_in_pictures();
       const auto start = Clock::now();
       int frames = 0, lost = 0, cleared = 0;
       bool ended = false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "level/level.h"
+#include "level/level_format.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "play/play.h"
@@ -23,33 +24,22 @@ constexpr int BRICKS = 1001;
 constexpr int GAP_COLUMN = 15;  // left free so the missile flies the whole height
 constexpr int FRAMES = 3000;
 
-void put_le(std::string& out, long value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 255));
-}
-
 std::string busy_level() {
-  std::string out = "ZORVA\r\n";
-  put_le(out, FIELD_WIDTH, 4);
-  put_le(out, FIELD_HEIGHT, 4);
-  put_le(out, 32, 1);
-  put_le(out, 16, 1);
+  LevelDescription level;
+  level.field_width = FIELD_WIDTH;
+  level.field_height = FIELD_HEIGHT;
   const int cells = (FIELD_WIDTH / 32) * (FIELD_HEIGHT / 16);
-  int placed = 0;
-  for (int cell = 0; cell < cells; ++cell) {
+  for (int cell = 0; cell < cells && int(level.bricks.size()) < BRICKS; ++cell) {
     const int column = cell % 32, row = cell / 32;
-    if (placed < BRICKS && column != GAP_COLUMN) {
-      out += "b\r\n";
-      put_le(out, 1 + placed % 6, 1);
-      put_le(out, column * 32 + 4, 2);
-      put_le(out, 20 + row * 16, 2);
-      put_le(out, 0, 4);
-      ++placed;
-    } else {
-      out += "__\r\n";
-    }
+    if (column == GAP_COLUMN) continue;
+    LevelBrick brick;
+    brick.cell = cell;
+    brick.type = 1 + int(level.bricks.size()) % 6;
+    brick.x = column * 32 + 4;
+    brick.y = 20 + row * 16;
+    level.bricks.push_back(brick);
   }
-  out += "\r\n";
-  return out;
+  return write_level(level);
 }
 
 // Puts everything back where the worst case needs it, without touching what the frame costs.

@@ -101,7 +101,7 @@ TEST(PictureDecoders, CorruptHeadersAreNoPicture) {
 class BackdropTest : public GameTest {
  protected:
   int load_with_backdrop(const std::string& name) {
-    write_file("nivo1.zor", header(64, 32, 32, 16) + empty_cells(4) + crlf(name));
+    write_file("nivo1.zor", level_bytes({64, 32, 32, 16, {}, name}));
     game.level_file_name = "nivo1.zor";
     try {
       load_level();

@@ -1,10 +1,12 @@
-// Small level-file and picture fixtures for the level tests, written out from readable pieces:
-// text lines with the line end spelled out, little-endian numbers, brick records, solid pictures.
+// Small fixtures for the level tests: level-file bytes spelled out piece by piece (text lines with
+// their line ends, little-endian numbers, brick records) for the tests of how the parser takes
+// files that are broken or odd, and solid pictures. Well-formed levels come from level_bytes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "level/level_format.h"
 #include "platform/platform.h"
 #include "platform/software/software.h"
 #include "shell/game_state.h"
@@ -12,7 +14,7 @@
 
 inline std::string le(int64_t value, int bytes) {
   std::string out;
-  for (int i = 0; i < bytes; ++i) out.push_back(char((uint64_t(value) >> (8 * i)) & 255));
+  append_le(out, value, bytes);
   return out;
 }
 inline std::string i8(int v) { return le(v, 1); }
@@ -39,6 +41,3 @@ inline Canvas solid(int width, int height, uint32_t colour) {
   canvas.pixels.assign(std::size_t(width) * height, colour);
   return canvas;
 }
-
-// The picture number each brick type is painted with.
-inline int picture_number_of_type(int type) { return type <= 7 ? type : type + 11; }

@@ -13,14 +13,6 @@ class LoaderTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    // The built-in brick pictures when the build has them, distinct solid stand-ins where not.
-    register_assets();
-    for (int type = 1; type <= BRICK_TYPE_COUNT; ++type) {
-      const int number = picture_number_of_type(type);
-      if (picture_handle(number)) continue;
-      const std::string image = bmp_bytes(solid(32, 16, rgb(20 * type, 255 - 20 * type, 7 * type)));
-      picture_register_bmp(number, reinterpret_cast<const unsigned char*>(image.data()), image.size());
-    }
     register_assets();
   }
 
@@ -47,13 +39,19 @@ void expect_brick_sprite(int k, int type) {
   ASSERT_NE(sprite, nullptr) << "brick " << k;
   ASSERT_EQ(sprite->width, game.brick_width);
   ASSERT_EQ(sprite->height, game.brick_height);
-  const Surface* picture = type >= 1 && type <= 11 ? picture_surface(picture_number_of_type(type)) : nullptr;
+  const Surface* picture = type >= 1 && type <= 11 ? picture_surface(brick_picture_number(type)) : nullptr;
   for (int y = 0; y < sprite->height; ++y)
     for (int x = 0; x < sprite->width; ++x) {
       uint32_t expected = 0;
       if (picture && x < picture->width && y < picture->height) expected = picture->pixels[y * picture->width + x];
       ASSERT_EQ(sprite->pixels[y * sprite->width + x], expected) << "brick " << k << " at " << x << "," << y;
     }
+}
+
+// A well-formed level from the game's writer: the bricks in the first cells, every other cell empty.
+std::string level_of(int field_width, int field_height, int brick_width, int brick_height,
+                     const std::vector<BrickSpec>& bricks = {}) {
+  return level_bytes({field_width, field_height, brick_width, brick_height, bricks, ""});
 }
 
 struct LoadCase {
@@ -72,7 +70,7 @@ std::vector<LoadCase> load_cases() {
   const std::string end = crlf("");
   return {
       {"crlf_level",
-       header(800, 600, 32, 16) + brick(1, 16, 32) + brick(7, 48, 32) + brick(11, 80, -48) + empty_cells(922) + end,
+       level_of(800, 600, 32, 16, {{1, 16, 32}, {7, 48, 32}, {11, 80, -48}}),
        800,
        600,
        32,
@@ -116,7 +114,7 @@ std::vector<LoadCase> load_cases() {
        {{9, 1, 2}},
        ""},
       {"odd_cell_texts_are_bricks",
-       header(96, 16, 32, 16) + brick(3, 0, 0, "") + brick(4, 32, 0, "_") + brick(5, 64, 0, "___") + end,
+       level_of(96, 16, 32, 16, {{3, 0, 0, ""}, {4, 32, 0, "_"}, {5, 64, 0, "___"}}),
        96,
        16,
        32,
@@ -126,17 +124,17 @@ std::vector<LoadCase> load_cases() {
        1,
        {{3, 0, 0}, {4, 32, 0}, {5, 64, 0}},
        ""},
-      {"columns_truncate", header(800, 600, 48, 16) + empty_cells(16 * 37) + end, 800, 600, 48, 16, 8, 16, 37, {}, ""},
-      {"trim_640_by_16", header(640, 480, 32, 16) + empty_cells(20 * 30) + end, 640, 480, 32, 16, 16, 20, 30, {}, ""},
-      {"trim_640_by_8", header(640, 64, 32, 8) + empty_cells(20 * 8) + end, 640, 64, 32, 8, 8, 20, 8, {}, ""},
-      {"trim_640_by_32", header(640, 64, 32, 32) + empty_cells(20 * 2) + end, 640, 64, 32, 32, 32, 20, 2, {}, ""},
-      {"trim_800_by_8", header(800, 64, 32, 8) + empty_cells(25 * 8) + end, 800, 64, 32, 8, 0, 25, 8, {}, "", 5},
-      {"trim_800_by_32", header(800, 64, 32, 32) + empty_cells(25 * 2) + end, 800, 64, 32, 32, 24, 25, 2, {}, ""},
-      {"trim_1024_by_8", header(1024, 64, 32, 8) + empty_cells(32 * 8) + end, 1024, 64, 32, 8, 0, 32, 8, {}, "", 5},
-      {"trim_1024_by_16", header(1024, 64, 32, 16) + empty_cells(32 * 4) + end, 1024, 64, 32, 16, 8, 32, 4, {}, ""},
-      {"trim_1024_by_32", header(1024, 64, 32, 32) + empty_cells(32 * 2) + end, 1024, 64, 32, 32, 24, 32, 2, {}, ""},
+      {"columns_truncate", level_of(800, 600, 48, 16), 800, 600, 48, 16, 8, 16, 37, {}, ""},
+      {"trim_640_by_16", level_of(640, 480, 32, 16), 640, 480, 32, 16, 16, 20, 30, {}, ""},
+      {"trim_640_by_8", level_of(640, 64, 32, 8), 640, 64, 32, 8, 8, 20, 8, {}, ""},
+      {"trim_640_by_32", level_of(640, 64, 32, 32), 640, 64, 32, 32, 32, 20, 2, {}, ""},
+      {"trim_800_by_8", level_of(800, 64, 32, 8), 800, 64, 32, 8, 0, 25, 8, {}, "", 5},
+      {"trim_800_by_32", level_of(800, 64, 32, 32), 800, 64, 32, 32, 24, 25, 2, {}, ""},
+      {"trim_1024_by_8", level_of(1024, 64, 32, 8), 1024, 64, 32, 8, 0, 32, 8, {}, "", 5},
+      {"trim_1024_by_16", level_of(1024, 64, 32, 16), 1024, 64, 32, 16, 8, 32, 4, {}, ""},
+      {"trim_1024_by_32", level_of(1024, 64, 32, 32), 1024, 64, 32, 32, 24, 32, 2, {}, ""},
       {"width_outside_table_keeps_trim",
-       header(700, 600, 100, 100) + empty_cells(7 * 6) + end,
+       level_of(700, 600, 100, 100),
        700,
        600,
        100,
@@ -148,7 +146,7 @@ std::vector<LoadCase> load_cases() {
        "",
        5},
       {"brick_height_outside_table_keeps_trim",
-       header(800, 60, 32, 20) + empty_cells(25 * 3) + end,
+       level_of(800, 60, 32, 20),
        800,
        60,
        32,
@@ -184,7 +182,7 @@ std::vector<LoadCase> load_cases() {
        {{64, 8192, 0}},
        "ond.bmp"},
       {"small_bricks_show_the_pictures_corner",
-       header(64, 16, 16, 8) + brick(6, 0, 0) + empty_cells(7) + end,
+       level_of(64, 16, 16, 8, {{6, 0, 0}}),
        64,
        16,
        16,
@@ -195,7 +193,7 @@ std::vector<LoadCase> load_cases() {
        {{6, 0, 0}},
        ""},
       {"large_bricks_keep_black_margins",
-       header(80, 40, 40, 20) + brick(10, 0, 0) + brick(-3, 40, 0) + brick(12, 0, 20) + empty_cells(1) + end,
+       level_of(80, 40, 40, 20, {{10, 0, 0}, {-3, 40, 0}, {12, 0, 20}}),
        80,
        40,
        40,
@@ -252,21 +250,17 @@ struct RefusalCase {
   std::string bytes;  // "" with no_file: nivo1.zor is not there at all
   bool no_file;
   std::string text;
-  bool window_opened;  // refused while reading the cells, after the window opened
+  bool window_opened;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
-std::string many_bricks(int count) {
-  std::string cells;
-  for (int k = 0; k < count; ++k) cells += brick(1, 0, 0);
-  return header(1024, 768, 32, 16) + cells + empty_cells(32 * 48 - count) + crlf("");
-}
+std::string many_bricks(int count) { return level_of(1024, 768, 32, 16, std::vector<BrickSpec>(count, {1, 0, 0})); }
 
 const std::string REFUSED = "le fichier nivo1.zor est refusé : ";
 
 std::vector<RefusalCase> refusal_cases() {
-  const std::string level = header(800, 600, 32, 16) + empty_cells(925) + crlf("");
+  const std::string level = level_of(800, 600, 32, 16);
   return {
       {"missing_file", "", true, "c'etait le dernier nivo !!", false},
       {"lower_case_magic", "zorva\r\n" + level.substr(7), false, "ce fichier n'est pas une map cree avec tablarium !!",
@@ -297,7 +291,8 @@ std::vector<RefusalCase> refusal_cases() {
        REFUSED + "la grille de 16777216 cases ne tient pas dans ses 17 octets !!", false},
       {"truncated_grid_of_too_many_bricks", header(1024, 768, 32, 16), false,
        REFUSED + "la grille de 1536 cases ne tient pas dans ses 17 octets !!", false},
-      {"more_than_1001_bricks", many_bricks(1002), false, REFUSED + "il contient plus de 1001 briques !!", true},
+      // Refused before the window opens: the whole file is read before anything is made from it.
+      {"more_than_1001_bricks", many_bricks(1002), false, REFUSED + "il contient plus de 1001 briques !!", false},
   };
 }
 
@@ -317,6 +312,29 @@ TEST_P(RefusalTest, ShowsAnErreurBoxAndEndsWithStatus0) {
 INSTANTIATE_TEST_SUITE_P(Files, RefusalTest, testing::ValuesIn(refusal_cases()),
                          [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+// Only the load that opens the screen needs a screen row: a later level keeps the first screen.
+TEST_F(LoaderTest, AFieldWithoutAScreenRowIsRefusedOnlyWhenItWouldOpenTheScreen) {
+  ASSERT_EQ(load(level_of(640, 480, 32, 16)), STILL_RUNNING);
+  ASSERT_EQ(game.height_trim, 16);
+  write_file("nivo2.zor", level_of(700, 10, 32, 5, {{3, 64, 0}}));
+  ASSERT_EQ(load_named("nivo2.zor", 1), STILL_RUNNING);
+  EXPECT_TRUE(bench().boxes.empty());
+  EXPECT_EQ(game.field_width, 700);
+  EXPECT_EQ(game.field_height, 10);
+  EXPECT_EQ(game.height_trim, 16);  // no entry for a 700-wide field: the trim stays
+  EXPECT_EQ(game.brick_count, 1);
+  EXPECT_EQ(bench().window_ops.size(), 1u);
+
+  // The same file as the first level of a run leaves no row of its 10 - 16 and is refused.
+  reset_game_state();
+  headless_reset();
+  register_assets();
+  game.height_trim = 16;
+  EXPECT_EQ(load_named("nivo2.zor", 0), 0);
+  ASSERT_EQ(bench().boxes.size(), 1u);
+  EXPECT_EQ(bench().boxes[0].text, "le fichier nivo2.zor est refusé : le terrain (700 x 10) ne laisse aucune ligne d'écran !!");
+}
+
 TEST_F(LoaderTest, ALevelOfExactly1001BricksLoads) {
   ASSERT_EQ(load(many_bricks(1001)), STILL_RUNNING);
   EXPECT_EQ(game.brick_count, 1001);
@@ -326,8 +344,7 @@ TEST_F(LoaderTest, ALevelOfExactly1001BricksLoads) {
 }
 
 TEST_F(LoaderTest, OnlyTheFirstLoadOpensTheWindowAndAReloadBringsEveryBrickBack) {
-  const std::string bytes =
-      header(800, 600, 32, 16) + brick(1, 100, 40) + brick(7, 140, 40) + empty_cells(923) + crlf("");
+  const std::string bytes = level_of(800, 600, 32, 16, {{1, 100, 40}, {7, 140, 40}});
   ASSERT_EQ(load(bytes, 0), STILL_RUNNING);
   game.brick_x[0] = game.brick_y[0] = 650;  // parked by a hit
   game.height_trim = 0;
@@ -340,9 +357,8 @@ TEST_F(LoaderTest, OnlyTheFirstLoadOpensTheWindowAndAReloadBringsEveryBrickBack)
 }
 
 TEST_F(LoaderTest, ASmallerLevelLeavesTheSpritesAboveItsBricksAlone) {
-  ASSERT_EQ(load(header(96, 16, 32, 16) + brick(1, 0, 0) + brick(2, 32, 0) + brick(3, 64, 0) + crlf("")),
-            STILL_RUNNING);
-  write_file("nivo2.zor", header(96, 16, 32, 16) + brick(4, 0, 0) + empty_cells(2) + crlf(""));
+  ASSERT_EQ(load(level_of(96, 16, 32, 16, {{1, 0, 0}, {2, 32, 0}, {3, 64, 0}})), STILL_RUNNING);
+  write_file("nivo2.zor", level_of(96, 16, 32, 16, {{4, 0, 0}}));
   ASSERT_EQ(load_named("nivo2.zor", 1), STILL_RUNNING);
   EXPECT_EQ(game.brick_count, 1);
   expect_brick_sprite(0, 4);
@@ -350,7 +366,7 @@ TEST_F(LoaderTest, ASmallerLevelLeavesTheSpritesAboveItsBricksAlone) {
 }
 
 TEST_F(LoaderTest, AdvancingPastTheLastLevelSaysSoAndEnds) {
-  ASSERT_EQ(load(header(800, 600, 32, 16) + empty_cells(925) + crlf("")), STILL_RUNNING);
+  ASSERT_EQ(load(level_of(800, 600, 32, 16)), STILL_RUNNING);
   EXPECT_EQ(load_named(level_file_name_for(2), 1), 0);
   ASSERT_EQ(bench().boxes.size(), 1u);
   EXPECT_EQ(bench().boxes[0].title, "ERREUR");

@@ -29,10 +29,18 @@ int level_number_of(const std::string& source) {
 }
 
 std::string compiled(const std::string& text) {
-  ZorLevel level;
+  LevelDescription level;
   std::string error;
   EXPECT_TRUE(compile_text(text, level, error)) << error;
-  return write_zor(level);
+  return write_level(level);
+}
+
+// The game's parser, as for the first level of a run.
+bool parses(const std::string& bytes, LevelDescription& level, std::string& error) {
+  const ParsedLevel parsed = parse_level(bytes, "nivo1.zor", 0, true);
+  level = parsed.level;
+  error = parsed.refusal;
+  return error.empty();
 }
 
 bool mentions(const CheckReport& report, const std::string& words) {
@@ -52,9 +60,9 @@ TEST(LevelTool, EveryBundledLevelSurvivesDumpAndCompileByteForByte) {
         read_whole_file(std::string(GAME_FOLDER) + "/nivo" + std::to_string(level_number_of(source)) + ".zor", ok);
     ASSERT_TRUE(ok) << "not built: " << source;
     EXPECT_EQ(built, bytes) << source;
-    ZorLevel level;
+    LevelDescription level;
     std::string error;
-    ASSERT_TRUE(read_zor(bytes, level, error)) << error;
+    ASSERT_TRUE(parses(bytes, level, error)) << error;
     const std::string text = dump_text(level, bytes);
     EXPECT_NE(text.find("grid\n"), std::string::npos) << "dumped without its grid: " << source;
     EXPECT_EQ(compiled(text), bytes) << source << "\n" << text;
@@ -65,7 +73,7 @@ TEST(LevelTool, TheTextFormPlacesGridAndSingleBricks) {
   const std::string text =
       "field 800 600\nbricks 32 16\nbackdrop fond%20un.jpg\norigin 16 32\ngrid\n.1#\n..ab\nend\n"
       "brick 0 100 300\nbrick 3 5 6 cell=30 text=%25x reserved=1,-2\n";
-  ZorLevel level;
+  LevelDescription level;
   std::string error;
   ASSERT_TRUE(compile_text(text, level, error)) << error;
   EXPECT_EQ(level.backdrop, "fond un.jpg");
@@ -84,9 +92,9 @@ TEST(LevelTool, TheTextFormPlacesGridAndSingleBricks) {
   EXPECT_EQ(level.bricks[4].reserved_b, -2);
   EXPECT_EQ(level.bricks[4].x, 5);
   // The single brick without a cell goes last in the file, so it is drawn over the grid.
-  ZorLevel read_back;
-  const std::string bytes = write_zor(level);
-  ASSERT_TRUE(read_zor(bytes, read_back, error)) << error;
+  LevelDescription read_back;
+  const std::string bytes = write_level(level);
+  ASSERT_TRUE(parses(bytes, read_back, error)) << error;
   ASSERT_EQ(read_back.bricks.size(), 6u);
   EXPECT_EQ(read_back.bricks[5].cell, 924);
   EXPECT_EQ(read_back.bricks[5].type, 0);
@@ -106,7 +114,7 @@ TEST(LevelTool, CompileNamesTheLineOfAMistake) {
       {"brick 1 2 3 text=__\n", "line 1: bad cell text (\"__\" would be an empty cell)"},
   };
   for (const auto& c : cases) {
-    ZorLevel level;
+    LevelDescription level;
     std::string error;
     EXPECT_FALSE(compile_text(c.text, level, error)) << c.text;
     EXPECT_EQ(error, c.error);
@@ -115,17 +123,17 @@ TEST(LevelTool, CompileNamesTheLineOfAMistake) {
 
 TEST(LevelTool, DumpKeepsWhatAFileFromElsewhereHolds) {
   // Bricks in cells of their own choosing, odd cell texts and reserved words.
-  const std::string bytes = header(96, 32, 32, 16) + crlf("") + i8(5) + i16(300) + i16(-7) + i16(1) + i16(2) +
-                            empty_cells(2) + brick(2, 32, 16, "x y") + brick(12, 64, 16) + empty_cells(1) +
-                            crlf("a b.jpg");
-  ZorLevel level;
+  LevelDescription written{96, 32, 32, 16, 0, {}, "a b.jpg"};
+  written.bricks = {{0, "", 5, 300, -7, 1, 2}, {3, "x y", 2, 32, 16, 0, 0}, {4, "b", 12, 64, 16, 0, 0}};
+  const std::string bytes = write_level(written);
+  LevelDescription level;
   std::string error;
-  ASSERT_TRUE(read_zor(bytes, level, error)) << error;
+  ASSERT_TRUE(parses(bytes, level, error)) << error;
   EXPECT_EQ(compiled(dump_text(level, bytes)), bytes);
 }
 
 TEST(LevelTool, CheckFlagsWhatKeepsALevelFromBeingCleared) {
-  ZorLevel level;
+  LevelDescription level;
   std::string error;
   ASSERT_TRUE(compile_text("origin 16 32\ngrid\n.11\nend\nbrick 0 200 100\n", level, error)) << error;
   CheckReport report = check_level(level, ".");
@@ -139,7 +147,7 @@ TEST(LevelTool, CheckFlagsWhatKeepsALevelFromBeingCleared) {
       << error;
   report = check_level(level, ".");
   EXPECT_FALSE(report.cannot_be_cleared);
-  EXPECT_TRUE(mentions(report, "overlap: brick in cell 1 (type 1 at 48, 32) and brick in cell 921"));
+  EXPECT_TRUE(mentions(report, "overlap: a group of 3 bricks from brick in cell 1 (type 1 at 48, 32), cells 1, 2, 921 ("));
   EXPECT_TRUE(mentions(report, "outside the field: brick in cell 922 (type 2 at -40, 10)"));
   EXPECT_TRUE(mentions(report, "partly hidden: brick in cell 923"));
   EXPECT_TRUE(mentions(report, "in the paddle's room: brick in cell 924"));
@@ -153,7 +161,7 @@ TEST(BundledLevels, AreFitToPlayAndRiseFromGentleStarts) {
   bool jpeg = false, bmp = false;
   for (const std::string& source : bundled_sources()) {
     bool ok = false;
-    ZorLevel level;
+    LevelDescription level;
     std::string error;
     ASSERT_TRUE(compile_text(read_whole_file(source, ok), level, error)) << source << ": " << error;
     SCOPED_TRACE(source);
@@ -165,7 +173,7 @@ TEST(BundledLevels, AreFitToPlayAndRiseFromGentleStarts) {
       EXPECT_LE(level.bricks.size(), 50u);
     }
     int breakable = 0;
-    for (const ZorBrick& b : level.bricks) {
+    for (const LevelBrick& b : level.bricks) {
       EXPECT_GE(b.type, 1);
       EXPECT_LE(b.type, 11);
       EXPECT_GE(b.x, 4);
@@ -203,10 +211,10 @@ TEST_F(BundledLevelLoad, EveryBundledLevelLoadsInTheGameAsTheToolReadsIt) {
   for (const std::string& source : bundled_sources()) {
     SCOPED_TRACE(source);
     bool ok = false;
-    ZorLevel level;
+    LevelDescription level;
     std::string error;
     ASSERT_TRUE(compile_text(read_whole_file(source, ok), level, error)) << error;
-    write_file("nivo1.zor", write_zor(level));
+    write_file("nivo1.zor", write_level(level));
     game.level_file_name = "nivo1.zor";
     game.window_open = 0;
     try {

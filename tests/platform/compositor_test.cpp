@@ -9,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/software/software.h"
+#include "tools/assetgen/formats.h"
 
 namespace {
 
@@ -166,27 +167,17 @@ TEST_F(Compositor, TranslucentDrawShowsTheSpritesCurrentPixelsAndIsClipped) {
 
 // ---- pictures painted into sprites
 
-// A 24-bit bottom-up BMP image of a picture given as rows of 0x00RRGGBB values.
-std::vector<unsigned char> bmp_image(const std::vector<std::vector<uint32_t>>& rows) {
-  const int width = int(rows[0].size()), height = int(rows.size());
-  const int row_bytes = (width * 3 + 3) / 4 * 4;
-  const int size = 54 + row_bytes * height;
-  std::vector<unsigned char> out(std::size_t(size), 0);
-  auto put = [&](int at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[std::size_t(at + i)] = uint8_t(value >> (8 * i));
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put(2, uint32_t(size), 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, uint32_t(width), 4);
-  put(22, uint32_t(height), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) put(54 + (height - 1 - y) * row_bytes + x * 3, rows[y][x], 3);
-  return out;
+// The BMP image (the asset generator's writer) of a picture given as rows of 0x00RRGGBB values.
+Bytes bmp_of_rows(const std::vector<std::vector<uint32_t>>& rows) {
+  Image image(int(rows[0].size()), int(rows.size()));
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      uint8_t* p = image.at(x, y);
+      p[0] = uint8_t(rows[y][x] >> 16);
+      p[1] = uint8_t(rows[y][x] >> 8);
+      p[2] = uint8_t(rows[y][x]);
+    }
+  return bmp_image(image);
 }
 
 TEST_F(Compositor, PicturesPaintIntoSpritesClippedToTheSprite) {
@@ -194,7 +185,7 @@ TEST_F(Compositor, PicturesPaintIntoSpritesClippedToTheSprite) {
       {0x110000, 0x220000, 0x330000},
       {0x001100, 0x002200, 0x003300},
   };
-  const std::vector<unsigned char> image = bmp_image(picture);
+  const Bytes image = bmp_of_rows(picture);
   ASSERT_GT(picture_register_bmp(40, image.data(), image.size()), 0);
 
   struct Case {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "level/little_endian.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_sound.h"
 
@@ -24,9 +25,7 @@ namespace {
 std::vector<unsigned char> wave_image(const std::vector<int16_t>& samples) {
   const uint32_t data_bytes = uint32_t(samples.size() * SOUND_CHANNELS * 2);
   std::vector<unsigned char> out;
-  auto put = [&](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
-  };
+  auto put = [&](uint32_t value, int bytes) { append_le(out, value, bytes); };
   auto text = [&](const char* t) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
   };

@@ -9,7 +9,6 @@ class BallTest : public GameTest {
   // One breakable brick well away from every path the tests stage, so no level ends.
   void start() {
     start_playing({level_with_bricks({{1, 400, 100}})});
-    paint_stand_in_pictures();
     answer_every_draw(2);
   }
 };

@@ -11,7 +11,6 @@ class BricksTest : public GameTest {
  protected:
   void start(const std::vector<BrickSpec>& bricks) {
     start_playing({level_with_bricks(bricks)});
-    paint_stand_in_pictures();
     answer_every_draw(2);
     point_at(0);
     launch_ball();
@@ -212,7 +211,6 @@ TEST_F(BricksTest, BricksOfAShortLevelAreParkedBelowTheScreen) {
     SCOPED_TRACE(stage.level);
     ASSERT_EQ(game.level_number, stage.level);
     ASSERT_EQ(game.field_height, stage.field_height);
-    paint_stand_in_pictures();
     // The first resting frame still puts the ball on the paddle's height of the level before.
     ASSERT_EQ(run_passes(2), STILL_RUNNING);
     launch_ball();

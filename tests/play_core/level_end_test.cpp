@@ -8,7 +8,6 @@ class LevelEndTest : public GameTest {
  protected:
   void start(const std::vector<LevelSpec>& levels) {
     start_playing(levels);
-    paint_stand_in_pictures();
     answer_every_draw(2);
   }
 };
@@ -27,7 +26,6 @@ TEST_F(LevelEndTest, LastBrickAndTheBottomInOneFrameGoToTheNextLevelWithoutALoss
   EXPECT_EQ(game.remaining_bricks, 1);
 
   // The next level is played normally after its launch, not lost at once.
-  paint_stand_in_pictures();
   launch_ball();
   for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(pass_sounds(), std::vector<int>{});
   EXPECT_EQ(game.level_number, 2);

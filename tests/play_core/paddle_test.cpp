@@ -5,10 +5,7 @@ namespace {
 
 class PaddleTest : public GameTest {
  protected:
-  void start() {
-    start_playing({level_with_bricks({{1, 400, 100}})});
-    paint_stand_in_pictures();
-  }
+  void start() { start_playing({level_with_bricks({{1, 400, 100}})}); }
 };
 
 struct ClampCase {

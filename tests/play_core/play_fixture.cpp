@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/software/software.h"
 #include "shell/game_state.h"
+#include "tools/assetgen/formats.h"
 
 void point_at(int x) { bench().pending_dx = x - bench().pointer_x; }
 
@@ -55,10 +56,6 @@ LevelSpec level_with_bricks(const std::vector<BrickSpec>& bricks) {
 
 namespace {
 
-void put_le(std::string& out, long value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 255));
-}
-
 void fill_framed(int sprite, int width, int height) {
   sprite_fill_rect(sprite, 0, 0, width, height, 0, 0, 0);
   sprite_fill_rect(sprite, 1, 1, width - 2, height - 2, 200, 120, 40);
@@ -95,33 +92,16 @@ void paint_brick_shapes() {
 }
 
 int register_solid_picture(int number, int width, int height, uint32_t colour) {
-  const int row_bytes = (width * 3 + 3) / 4 * 4;
-  std::string bmp = "BM";
-  put_le(bmp, 54 + row_bytes * height, 4);
-  put_le(bmp, 0, 4);
-  put_le(bmp, 54, 4);
-  put_le(bmp, 40, 4);
-  put_le(bmp, width, 4);
-  put_le(bmp, height, 4);
-  put_le(bmp, 1, 2);
-  put_le(bmp, 24, 2);
-  put_le(bmp, 0, 4);
-  put_le(bmp, row_bytes * height, 4);
-  put_le(bmp, 2835, 4);
-  put_le(bmp, 2835, 4);
-  put_le(bmp, 0, 4);
-  put_le(bmp, 0, 4);
-  for (int y = 0; y < height; ++y) {
-    std::string row;
+  Image image(width, height);
+  for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      row.push_back(char(colour & 255));
-      row.push_back(char((colour >> 8) & 255));
-      row.push_back(char((colour >> 16) & 255));
+      uint8_t* p = image.at(x, y);
+      p[0] = uint8_t(colour >> 16);
+      p[1] = uint8_t(colour >> 8);
+      p[2] = uint8_t(colour);
     }
-    row.resize(row_bytes, '\0');
-    bmp += row;
-  }
-  return picture_register_bmp(number, reinterpret_cast<const unsigned char*>(bmp.data()), bmp.size());
+  const Bytes bmp = bmp_image(image);
+  return picture_register_bmp(number, bmp.data(), bmp.size());
 }
 
 uint32_t sprite_pixel(int sprite, int x, int y) {

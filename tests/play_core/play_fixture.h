@@ -1,13 +1,12 @@
-// The fixture family of the play tests: stand-in pictures while the built-in ones are missing,
-// pointer and button scripting, staging the ball, the sounds of one pass, sprites painted with
-// plain shapes of the real pictures' sizes, small solid pictures and a look at the back buffer.
+// The fixture family of the play tests: pointer and button scripting, staging the ball, the
+// sounds of one pass, sprites painted with plain shapes of the real pictures' sizes, small solid
+// pictures and a look at the back buffer.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/play_core/stand_in_pictures.h"
 #include "tests/support/harness.h"
 
 // Puts the pointer at this x (held inside the screen by the platform) at the next mouse reading.

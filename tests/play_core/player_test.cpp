@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "tests/play_core/play_fixture.h"
-#include "tests/play_core/scripted_player.h"
+#include "tools/player/scripted_player.h"
 
 namespace {
 
@@ -36,10 +36,8 @@ TEST_F(PlayerTest, ClearsSmallLevelsOfEveryKindOfBrick) {
   write_file("nivo1.zor", level_bytes(level));
   write_file("nivo2.zor", level_bytes(crowded));
   ASSERT_TRUE(start_game_from_title());
-  paint_stand_in_pictures();
   PlayOutcome first = play_levels(1, FRAME_LIMIT);
   ASSERT_EQ(first.levels_cleared, 1) << "after " << first.frames << " frames";
-  paint_stand_in_pictures();
   PlayOutcome second = play_levels(1, FRAME_LIMIT);
   EXPECT_TRUE(second.ended);
   EXPECT_EQ(second.last_box, "c'etait le dernier nivo !!");
@@ -62,7 +60,6 @@ TEST_P(BundledLevelTest, CanBeCleared) {
   // Each level alone, as the only level of the game: clearing it ends the game.
   install_levels(BUNDLED_LEVEL_DIR, n, 1);
   ASSERT_TRUE(start_game_from_title());
-  paint_stand_in_pictures();
   const PlayOutcome outcome = play_levels(1, FRAME_LIMIT, STALL_LIMIT);
   // A ball that has not come back to the paddle for so long is caught between indestructible
   // bricks on a closed path: nothing the player does can free it.

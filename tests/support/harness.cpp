@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "level/level_format.h"
 #include "shell/shell.h"
 
 int run_start_up() {
@@ -29,35 +30,23 @@ int run_passes(int count) {
   return STILL_RUNNING;
 }
 
-namespace {
-
-void put_le(std::string& out, long value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 255));
-}
-
-}  // namespace
-
-std::string level_bytes(const LevelSpec& level) {
-  std::string out = "ZORVA\r\n";
-  put_le(out, level.field_width, 4);
-  put_le(out, level.field_height, 4);
-  put_le(out, level.brick_width, 1);
-  put_le(out, level.brick_height, 1);
-  const long cells = long(level.field_width / level.brick_width) * (level.field_height / level.brick_height);
-  for (long cell = 0; cell < cells; ++cell) {
-    if (cell < long(level.bricks.size())) {
-      const BrickSpec& brick = level.bricks[cell];
-      out += brick.cell_text + "\r\n";
-      put_le(out, brick.type, 1);
-      put_le(out, brick.x, 2);
-      put_le(out, brick.y, 2);
-      put_le(out, 0, 4);
-    } else {
-      out += "__\r\n";
-    }
+std::string level_bytes(const LevelSpec& spec) {
+  LevelDescription level;
+  level.field_width = spec.field_width;
+  level.field_height = spec.field_height;
+  level.brick_width = spec.brick_width;
+  level.brick_height = spec.brick_height;
+  level.backdrop = spec.backdrop;
+  for (std::size_t cell = 0; cell < spec.bricks.size(); ++cell) {
+    LevelBrick brick;
+    brick.cell = int(cell);
+    brick.cell_text = spec.bricks[cell].cell_text;
+    brick.type = spec.bricks[cell].type;
+    brick.x = spec.bricks[cell].x;
+    brick.y = spec.bricks[cell].y;
+    level.bricks.push_back(brick);
   }
-  out += level.backdrop + "\r\n";
-  return out;
+  return write_level(level);
 }
 
 std::string test_name_of(const std::string& phrase) {

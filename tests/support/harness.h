@@ -30,7 +30,7 @@ struct LevelSpec {
 };
 
 std::string level_bytes(const LevelSpec& level);
-// The .zor image of a level, CR LF line ends throughout.
+// The .zor image of a level, written by the game's level writer.
 void write_file(const std::string& name, const std::string& bytes);
 std::string read_file(const std::string& name);
 

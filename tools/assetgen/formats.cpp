@@ -6,16 +6,12 @@
 
 #include <cmath>
 
+#include "level/little_endian.h"
+
 namespace {
 
-void put16(Bytes& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void put32(Bytes& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
+void put16(Bytes& out, uint32_t v) { append_le(out, v, 2); }
+void put32(Bytes& out, uint32_t v) { append_le(out, v, 4); }
 void put_text(Bytes& out, const char* text) {
   while (*text) out.push_back(uint8_t(*text++));
 }

@@ -1,4 +1,4 @@
-// BMP and JPEG writers for generated pictures.
+// BMP and JPEG file images of generated pictures.
 #include <cstdio>
 #include <cstdlib>
 // jpeglib.h needs size_t and FILE declared first.
@@ -6,45 +6,22 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "tools/assetgen/formats.h"
 #include "tools/backdrops/picture_files.h"
 
-namespace {
-
-void put_le(std::string& out, uint32_t value, int count) {
-  for (int i = 0; i < count; ++i) out.push_back(char((value >> (8 * i)) & 255));
-}
-
-}  // namespace
-
+// The asset generator's BMP writer is the project's one; a canvas goes through its RGB image.
 std::string bmp_bytes(const Canvas& canvas) {
-  const uint32_t row_bytes = (uint32_t(canvas.width) * 3 + 3) & ~3u;
-  const uint32_t pixel_bytes = row_bytes * uint32_t(canvas.height);
-  std::string out = "BM";
-  put_le(out, 54 + pixel_bytes, 4);
-  put_le(out, 0, 4);
-  put_le(out, 54, 4);
-  put_le(out, 40, 4);
-  put_le(out, uint32_t(canvas.width), 4);
-  put_le(out, uint32_t(canvas.height), 4);
-  put_le(out, 1, 2);
-  put_le(out, 24, 2);
-  put_le(out, 0, 4);
-  put_le(out, pixel_bytes, 4);
-  put_le(out, 2835, 4);
-  put_le(out, 2835, 4);
-  put_le(out, 0, 4);
-  put_le(out, 0, 4);
-  for (int y = canvas.height - 1; y >= 0; --y) {
-    const std::size_t start = out.size();
+  Image image(canvas.width, canvas.height);
+  for (int y = 0; y < canvas.height; ++y)
     for (int x = 0; x < canvas.width; ++x) {
       const uint32_t p = canvas.pixels[std::size_t(y) * canvas.width + x];
-      out.push_back(char(p & 255));
-      out.push_back(char((p >> 8) & 255));
-      out.push_back(char((p >> 16) & 255));
+      uint8_t* out = image.at(x, y);
+      out[0] = uint8_t(p >> 16);
+      out[1] = uint8_t(p >> 8);
+      out[2] = uint8_t(p);
     }
-    while (out.size() - start < row_bytes) out.push_back(0);
-  }
-  return out;
+  const Bytes bytes = bmp_image(image);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive) {

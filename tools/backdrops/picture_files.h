@@ -1,5 +1,5 @@
-// Writing pictures as BMP (by hand) and JPEG (through libjpeg): the backdrop generator's output,
-// and the test fixtures of the picture decoders.
+// Writing pictures as BMP (through the asset generator's writer) and JPEG (through libjpeg): the
+// backdrop generator's output, and the test fixtures of the picture decoders.
 #pragma once
 
 #include <cstdint>

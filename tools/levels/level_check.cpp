@@ -1,27 +1,35 @@
 // What the level tool tells a level maker about a level: bricks that can never be cleared,
-// bricks outside the field or hidden at its edges, overlaps, the screen the level opens, the
-// speed boost, and a backdrop that is not there.
+// bricks outside the field or hidden at its edges, overlapping groups, the screen the level
+// opens, the speed boost, a backdrop the game will not show, and how long play takes to clear it.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
 
+#include "platform/headless/headless.h"
+#include "platform/software/software.h"
+#include "shell/game_state.h"
 #include "tools/levels/level_tool.h"
+#include "tools/player/scripted_player.h"
 
 namespace {
 
-constexpr int DRAW_SHIFT = 4;
 constexpr int PADDLE_ROOM = 150;  // the paddle sits 50 px above the field's bottom; the ball needs room above it
-constexpr int SPEED_BOOST_BRICKS = 50;
+constexpr int GROUP_CELLS_SHOWN = 5;
 
-std::string where(const ZorBrick& b) {
+std::string size_text(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+std::string where(const LevelBrick& b) {
   return "brick in cell " + std::to_string(b.cell) + " (type " + std::to_string(b.type) + " at " + std::to_string(b.x) +
          ", " + std::to_string(b.y) + ")";
 }
 
-bool overlap(const ZorBrick& a, const ZorBrick& b, int width, int height) {
+bool overlap(const LevelBrick& a, const LevelBrick& b, int width, int height) {
   return a.x < b.x + width && b.x < a.x + width && a.y < b.y + height && b.y < a.y + height;
 }
 
-void check_screen(const ZorLevel& level, CheckReport& report) {
+void check_screen(const LevelDescription& level, CheckReport& report) {
   const int trim = height_trim_for(level.field_width, level.brick_height, -1);
   if (trim < 0) {
     report.findings.push_back("note: the height-trim table has no entry for a " + std::to_string(level.field_width) +
@@ -38,55 +46,159 @@ void check_screen(const ZorLevel& level, CheckReport& report) {
                               "; the pictures are 32 x 16 and the ball bounces as if bricks were 32 x 16");
 }
 
-void check_bricks(const ZorLevel& level, CheckReport& report) {
+int group_root(std::vector<int>& parent, int k) {
+  while (parent[k] != k) k = parent[k] = parent[parent[k]];
+  return k;
+}
+
+// Bricks that overlap, directly or through others, form one group: one line each, however
+// many bricks are stacked there.
+void check_overlaps(const LevelDescription& level, CheckReport& report) {
+  const int count = int(level.bricks.size());
+  std::vector<int> parent(count);
+  std::iota(parent.begin(), parent.end(), 0);
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      if (overlap(level.bricks[i], level.bricks[j], level.brick_width, level.brick_height))
+        parent[group_root(parent, j)] = group_root(parent, i);
+  std::vector<std::vector<int>> groups(count);
+  for (int k = 0; k < count; ++k) groups[group_root(parent, k)].push_back(k);
+  for (const std::vector<int>& group : groups) {
+    if (group.size() < 2) continue;
+    std::string line = "overlap: a group of " + std::to_string(group.size()) + " bricks from " +
+                       where(level.bricks[group.front()]) + ", cells ";
+    for (std::size_t i = 0; i < group.size() && i < GROUP_CELLS_SHOWN; ++i)
+      line += (i > 0 ? ", " : "") + std::to_string(level.bricks[group[i]].cell);
+    if (group.size() > GROUP_CELLS_SHOWN) line += " and " + std::to_string(group.size() - GROUP_CELLS_SHOWN) + " more";
+    report.findings.push_back(line + " (the later in the file is drawn on top, the earlier is hit first)");
+  }
+}
+
+// Findings about single bricks, kept by kind so that a crowd of alike bricks takes a few lines.
+struct BrickFindings {
+  std::vector<std::string> kinds;                 // in the order first met
+  std::vector<std::vector<std::string>> details;  // per kind: "<where> <what>"
+
+  void add(const std::string& kind, const std::string& detail) {
+    const auto found = std::find(kinds.begin(), kinds.end(), kind);
+    if (found == kinds.end()) {
+      kinds.push_back(kind);
+      details.emplace_back();
+    }
+    details[std::size_t(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin())].push_back(detail);
+  }
+
+  void report_to(CheckReport& report) const {
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      for (std::size_t j = 0; j < details[i].size() && j < GROUP_CELLS_SHOWN; ++j)
+        report.findings.push_back(kinds[i] + ": " + details[i][j]);
+      if (details[i].size() > GROUP_CELLS_SHOWN)
+        report.findings.push_back(kinds[i] + ": and " + std::to_string(details[i].size() - GROUP_CELLS_SHOWN) +
+                                  " more bricks alike");
+    }
+  }
+};
+
+void check_bricks(const LevelDescription& level, CheckReport& report) {
   const int trim = std::max(0, height_trim_for(level.field_width, level.brick_height, 0));
   const int screen_height = level.field_height - trim;
   int breakable = 0;
-  for (const ZorBrick& b : level.bricks) {
-    if (b.type < 1 || b.type > 11) {
-      report.findings.push_back("cannot be cleared: " + where(b) +
-                                " has no picture, so the ball and the missiles never touch it");
+  BrickFindings findings;
+  for (const LevelBrick& b : level.bricks) {
+    if (brick_picture_number(b.type) == 0) {
+      findings.add("cannot be cleared", where(b) + " has no picture, so the ball and the missiles never touch it");
       report.cannot_be_cleared = true;
     }
-    if (b.type != 7) ++breakable;
+    if (b.type != INDESTRUCTIBLE_TYPE) ++breakable;
     if (b.x < 0 || b.y < 0 || b.x + level.brick_width > level.field_width ||
         b.y + level.brick_height > level.field_height)
-      report.findings.push_back("outside the field: " + where(b));
-    else if (b.x - DRAW_SHIFT < 0 || b.x - DRAW_SHIFT + level.brick_width > level.field_width ||
+      findings.add("outside the field", where(b));
+    else if (b.x - BRICK_DRAW_SHIFT < 0 || b.x - BRICK_DRAW_SHIFT + level.brick_width > level.field_width ||
              b.y + level.brick_height > screen_height)
-      report.findings.push_back("partly hidden: " + where(b) + " is cut off at the screen's edge (drawn 4 px left)");
+      findings.add("partly hidden", where(b) + " is cut off at the screen's edge (drawn " +
+                                        std::to_string(BRICK_DRAW_SHIFT) + " px left)");
     if (b.y + level.brick_height > level.field_height - PADDLE_ROOM && b.y < level.field_height)
-      report.findings.push_back("in the paddle's room: " + where(b) + " lies in the bottom " +
-                                std::to_string(PADDLE_ROOM) + " px");
+      findings.add("in the paddle's room", where(b) + " lies in the bottom " + std::to_string(PADDLE_ROOM) + " px");
   }
-  for (std::size_t i = 0; i < level.bricks.size(); ++i)
-    for (std::size_t j = i + 1; j < level.bricks.size(); ++j)
-      if (overlap(level.bricks[i], level.bricks[j], level.brick_width, level.brick_height))
-        report.findings.push_back("overlap: " + where(level.bricks[i]) + " and " + where(level.bricks[j]) +
-                                  " (the second is drawn on top, the first is hit first)");
+  findings.report_to(report);
+  check_overlaps(level, report);
   report.findings.push_back("bricks: " + std::to_string(level.bricks.size()) + ", " + std::to_string(breakable) +
                             " to clear, " + std::to_string(level.bricks.size() - breakable) + " of type 7");
   if (breakable == 0)
     report.findings.push_back("note: nothing to clear: the level ends as soon as the ball is launched");
   if (level.bricks.size() > std::size_t(SPEED_BOOST_BRICKS))
-    report.findings.push_back("speed: more than 50 bricks switches the faster ball on for the rest of the run");
+    report.findings.push_back("speed: more than " + std::to_string(SPEED_BOOST_BRICKS) +
+                              " bricks switches the faster ball on for the rest of the run");
+}
+
+// The backdrop goes through the game's own decoder, so a file the game cannot show is named.
+void check_backdrop(const LevelDescription& level, const std::string& level_folder, CheckReport& report) {
+  if (level.backdrop.empty()) {
+    report.findings.push_back("backdrop: none (stars on black)");
+    return;
+  }
+  std::filesystem::path path(level.backdrop);
+  if (path.is_relative()) path = std::filesystem::path(level_folder) / path;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    report.findings.push_back("missing backdrop: " + level.backdrop + " is not beside the level (the game shows none)");
+    return;
+  }
+  Surface picture;
+  if (!std::filesystem::is_regular_file(path, error) || !decode_picture_file(path.string(), picture)) {
+    report.findings.push_back("unreadable backdrop: the game cannot decode " + level.backdrop +
+                              " and shows none (a BMP or JPEG of at most 4096 pixels a side is shown)");
+    return;
+  }
+  report.findings.push_back("backdrop: " + level.backdrop + ", " + size_text(picture.width, picture.height) +
+                            " drawn from the top-left corner");
 }
 
 }  // namespace
 
-CheckReport check_level(const ZorLevel& level, const std::string& level_folder) {
+CheckReport check_level(const LevelDescription& level, const std::string& level_folder) {
   CheckReport report;
   check_screen(level, report);
   check_bricks(level, report);
-  if (level.backdrop.empty()) {
-    report.findings.push_back("backdrop: none (stars on black)");
-  } else {
-    std::filesystem::path path(level.backdrop);
-    if (path.is_relative()) path = std::filesystem::path(level_folder) / path;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-      report.findings.push_back("missing backdrop: " + level.backdrop +
-                                " is not beside the level (the game shows none)");
-  }
+  check_backdrop(level, level_folder, report);
   return report;
+}
+
+void check_by_playing(const LevelDescription& level, CheckReport& report, int frame_limit, int stall_limit) {
+  namespace fs = std::filesystem;
+  // A folder of its own, made afresh: the game writes its speed file beside the level.
+  std::string pattern = (fs::temp_directory_path() / "pavolta-check-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    report.findings.push_back("not played: no temporary folder could be made");
+    return;
+  }
+  const fs::path scratch = pattern;
+  const fs::path previous = fs::current_path();
+  // The backdrop changes nothing in play, only what each frame costs to draw.
+  LevelDescription played = level;
+  played.backdrop.clear();
+  write_whole_file((scratch / "nivo1.zor").string(), write_level(played));
+  fs::current_path(scratch);
+  headless_reset();
+  reset_game_state();
+  PlayOutcome outcome;
+  const bool started = start_game_from_title();
+  if (started) outcome = play_levels(1, frame_limit, stall_limit);
+  const int left = game.remaining_bricks - game.indestructible_count;
+  headless_reset();
+  fs::current_path(previous);
+  fs::remove_all(scratch);
+  if (started && outcome.ended) {
+    report.findings.push_back("play: cleared in " + std::to_string(outcome.frames) + " frames (about " +
+                              std::to_string((outcome.frames + 59) / 60) + " s), " +
+                              std::to_string(outcome.balls_lost) +
+                              " balls lost, by a paddle that stays under the ball");
+    return;
+  }
+  const std::string why = outcome.stalled ? "no brick went in the last " + std::to_string(stall_limit) + " frames"
+                                          : "the bound is " + std::to_string(frame_limit) + " frames";
+  report.findings.push_back("not cleared: after " + std::to_string(outcome.frames) +
+                            " frames of a paddle that stays under the ball, breakable bricks left: " +
+                            std::to_string(left) + " (" + why + ")");
+  report.cannot_be_cleared = true;
 }

@@ -29,12 +29,13 @@ char char_of_type(int type) {
   return 0;
 }
 
-// Names and cell texts go in one token: bytes outside '!'..'~', and '%', are written %XX.
+// Names and cell texts go in one token: bytes outside '!'..'~', '%' and '#' (which would start a
+// comment) are written %XX.
 std::string escape(const std::string& text) {
   static const char* HEX = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
-    if (c > ' ' && c < 127 && c != '%') {
+    if (c > ' ' && c < 127 && c != '%' && c != '#') {
       out.push_back(char(c));
     } else {
       out += '%';
@@ -75,30 +76,62 @@ bool parse_int(const std::string& token, long low, long high, int& out) {
   return true;
 }
 
+// The words of a line, up to a word that starts with '#': a comment runs to the end of the line.
 std::vector<std::string> split(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
+  for (std::string word; in >> word && word[0] != '#';) words.push_back(word);
   return words;
 }
 
+// CR LF, a lone LF and a lone CR each end a line.
+std::vector<std::string> text_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      line.push_back(c);
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    lines.push_back(line);
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The character that starts at `at`, whole when it is a UTF-8 sequence.
+std::string character_at(const std::string& row, std::size_t at) {
+  const unsigned char lead = (unsigned char)row[at];
+  std::size_t length = 1;
+  if (lead >= 0xC0 && lead < 0xE0) length = 2;
+  if (lead >= 0xE0 && lead < 0xF0) length = 3;
+  if (lead >= 0xF0 && lead < 0xF8) length = 4;
+  std::size_t end = at + 1;
+  while (end < row.size() && end < at + length && ((unsigned char)row[end] & 0xC0) == 0x80) ++end;
+  return row.substr(at, end - at);
+}
+
 std::string strip_end(std::string line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
   return line;
 }
 
 struct PendingBrick {
-  ZorBrick brick;
+  LevelBrick brick;
   bool has_cell = false;
   int line = 0;
 };
 
 struct Compiler {
-  ZorLevel& level;
+  LevelDescription& level;
   std::string& error;
   int origin_x = 0, origin_y = 0;
   std::vector<std::string> grid;
   int grid_line = 0;
+  int size_line = 0;  // the last "field" or "bricks" line: the grid's size comes from there
   std::vector<PendingBrick> singles;
 
   bool fail(int line, const std::string& what) {
@@ -110,9 +143,10 @@ struct Compiler {
     const std::string& key = words[0];
     if ((key == "field" || key == "bricks" || key == "origin") && words.size() != 3)
       return fail(number, key + " takes two numbers");
+    if (key == "field" || key == "bricks") size_line = number;
     if (key == "field") {
-      if (!parse_int(words[1], 1, TOOL_MAX_FIELD_SIDE, level.field_width) ||
-          !parse_int(words[2], 1, TOOL_MAX_FIELD_SIDE, level.field_height))
+      if (!parse_int(words[1], 1, MAX_FIELD_SIDE, level.field_width) ||
+          !parse_int(words[2], 1, MAX_FIELD_SIDE, level.field_height))
         return fail(number, "the field is 1 to 4096 pixels a side");
     } else if (key == "bricks") {
       if (!parse_int(words[1], 1, 127, level.brick_width) || !parse_int(words[2], 1, 127, level.brick_height))
@@ -136,7 +170,7 @@ struct Compiler {
     if (words.size() < 4) return fail(number, "brick takes a type, x and y");
     PendingBrick pending;
     pending.line = number;
-    ZorBrick& b = pending.brick;
+    LevelBrick& b = pending.brick;
     if (!parse_int(words[1], -128, 127, b.type)) return fail(number, "a type is -128 to 127");
     if (!parse_int(words[2], -32768, 32767, b.x) || !parse_int(words[3], -32768, 32767, b.y))
       return fail(number, "x and y are -32768 to 32767");
@@ -162,22 +196,48 @@ struct Compiler {
     return true;
   }
 
+  // A grid row holds one character per cell; blanks and tabs are mistakes a level maker cannot see.
+  bool check_row(int number, const std::string& row) {
+    if (row.find('\t') != std::string::npos)
+      return fail(number, "a tab in a grid row (each character is one cell: write '.' for an empty one)");
+    if (!row.empty() && row[0] == ' ')
+      return fail(number, "a grid row starts with a blank (each character is one cell: write '.' for an empty one)");
+    if (row.find(' ') != std::string::npos)
+      return fail(number, "a blank in a grid row (each character is one cell: write '.' for an empty one)");
+    for (std::size_t at = 0; at < row.size(); ++at)
+      if (row[at] != GRID_EMPTY && type_of_char(row[at]) < 0)
+        return fail(number, "unknown grid character '" + character_at(row, at) + "'");
+    return true;
+  }
+
+  // The line of the brick that goes past MAX_BRICKS, counting in the order they are written.
+  int line_of_brick_past_limit() {
+    int count = 0;
+    for (int row = 0; row < int(grid.size()); ++row)
+      for (char c : grid[row])
+        if (c != GRID_EMPTY && ++count > MAX_BRICKS) return grid_line + 1 + row;
+    for (const PendingBrick& p : singles)
+      if (++count > MAX_BRICKS) return p.line;
+    return 0;
+  }
+
   bool place() {
-    const int columns = level.grid_columns(), rows = level.grid_rows();
-    const int64_t cells = level.grid_cells();
-    if (cells > 4 * 1024 * 1024) return fail(0, "the grid has too many cells for a level file");
-    std::map<int64_t, ZorBrick> taken;
+    const int columns = grid_columns_of(level), rows = grid_rows_of(level);
+    const int64_t cells = grid_cells_of(level);
+    if (cells > 4 * 1024 * 1024)
+      return fail(size_line, "the grid has too many cells for a level file (" + std::to_string(cells) + ")");
+    std::map<int64_t, LevelBrick> taken;
     if (int(grid.size()) > rows)
       return fail(grid_line, "the grid has more rows than the field (" + std::to_string(rows) + ")");
     for (int row = 0; row < int(grid.size()); ++row) {
+      if (!check_row(grid_line + 1 + row, grid[row])) return false;
       if (int(grid[row].size()) > columns)
         return fail(grid_line + 1 + row, "the row is wider than the field (" + std::to_string(columns) + " columns)");
       for (int column = 0; column < int(grid[row].size()); ++column) {
         const char c = grid[row][column];
         if (c == GRID_EMPTY) continue;
         const int type = type_of_char(c);
-        if (type < 0) return fail(grid_line + 1 + row, std::string("unknown grid character '") + c + "'");
-        ZorBrick brick;
+        LevelBrick brick;
         brick.cell = row * columns + column;
         brick.type = type;
         brick.x = origin_x + column * level.brick_width;
@@ -204,11 +264,12 @@ struct Compiler {
     if (free_cells.size() < loose.size()) return fail(loose.back()->line, "no free cell is left for this brick");
     std::reverse(free_cells.begin(), free_cells.end());
     for (std::size_t i = 0; i < loose.size(); ++i) {
-      ZorBrick brick = loose[i]->brick;
+      LevelBrick brick = loose[i]->brick;
       brick.cell = int(free_cells[i]);
       taken[brick.cell] = brick;
     }
-    if (taken.size() > std::size_t(TOOL_MAX_BRICKS)) return fail(0, "more than 1001 bricks");
+    if (taken.size() > std::size_t(MAX_BRICKS))
+      return fail(line_of_brick_past_limit(), "more than " + std::to_string(MAX_BRICKS) + " bricks");
     level.bricks.clear();
     for (const auto& entry : taken) level.bricks.push_back(entry.second);
     return true;
@@ -217,17 +278,16 @@ struct Compiler {
 
 }  // namespace
 
-bool compile_text(const std::string& text, ZorLevel& level, std::string& error) {
-  level = ZorLevel();
-  Compiler compiler{level, error, 0, 0, {}, 0, {}};
-  std::istringstream in(text);
+bool compile_text(const std::string& text, LevelDescription& level, std::string& error, const std::string& file_name) {
+  level = LevelDescription();
+  Compiler compiler{level, error, 0, 0, {}, 0, 0, {}};
   bool in_grid = false, grid_seen = false;
   int number = 0;
-  for (std::string raw; std::getline(in, raw);) {
+  for (const std::string& raw : text_lines(text)) {
     ++number;
     const std::string line = strip_end(raw);
     if (in_grid) {
-      if (line == "end") {
+      if (split(line) == std::vector<std::string>{"end"}) {
         in_grid = false;
         continue;
       }
@@ -245,22 +305,26 @@ bool compile_text(const std::string& text, ZorLevel& level, std::string& error) 
     if (!compiler.header(number, words)) return false;
   }
   if (in_grid) return compiler.fail(number, "the grid has no \"end\"");
-  return compiler.place();
+  if (!compiler.place()) return false;
+  // Whatever the game would refuse is refused here, in the game's words.
+  const ParsedLevel parsed = parse_level(write_level(level), file_name, 0, true);
+  if (!parsed.refusal.empty()) return compiler.fail(compiler.size_line, parsed.refusal);
+  return true;
 }
 
 namespace {
 
-bool plain(const ZorBrick& b) {
+bool plain(const LevelBrick& b) {
   return b.cell_text == "b" && b.reserved_a == 0 && b.reserved_b == 0 && char_of_type(b.type) != 0;
 }
 
 // The origin under which most plain bricks sit exactly on their own cell.
-std::pair<int, int> likely_origin(const ZorLevel& level) {
+std::pair<int, int> likely_origin(const LevelDescription& level) {
   std::map<std::pair<int, int>, int> votes;
   std::pair<int, int> best{0, 0};
   int best_votes = 0;
-  const int columns = level.grid_columns();
-  for (const ZorBrick& b : level.bricks) {
+  const int columns = grid_columns_of(level);
+  for (const LevelBrick& b : level.bricks) {
     if (!plain(b)) continue;
     const std::pair<int, int> origin{b.x - (b.cell % columns) * level.brick_width,
                                      b.y - (b.cell / columns) * level.brick_height};
@@ -272,7 +336,7 @@ std::pair<int, int> likely_origin(const ZorLevel& level) {
   return best;
 }
 
-std::string brick_line(const ZorBrick& b, bool with_cell) {
+std::string brick_line(const LevelBrick& b, bool with_cell) {
   std::string line = "brick " + std::to_string(b.type) + " " + std::to_string(b.x) + " " + std::to_string(b.y);
   if (with_cell) line += " cell=" + std::to_string(b.cell);
   if (b.cell_text != "b") line += " text=" + escape(b.cell_text);
@@ -281,7 +345,7 @@ std::string brick_line(const ZorBrick& b, bool with_cell) {
   return line + "\n";
 }
 
-std::string header_text(const ZorLevel& level, std::pair<int, int> origin) {
+std::string header_text(const LevelDescription& level, std::pair<int, int> origin) {
   std::string out = "# Pavolta level\n";
   out += "field " + std::to_string(level.field_width) + " " + std::to_string(level.field_height) + "\n";
   out += "bricks " + std::to_string(level.brick_width) + " " + std::to_string(level.brick_height) + "\n";
@@ -290,12 +354,12 @@ std::string header_text(const ZorLevel& level, std::pair<int, int> origin) {
   return out;
 }
 
-std::string grid_form(const ZorLevel& level) {
+std::string grid_form(const LevelDescription& level) {
   const std::pair<int, int> origin = likely_origin(level);
-  const int columns = level.grid_columns();
+  const int columns = grid_columns_of(level);
   std::vector<std::string> rows;
   std::set<int> on_grid;
-  for (const ZorBrick& b : level.bricks) {
+  for (const LevelBrick& b : level.bricks) {
     const int row = b.cell / columns, column = b.cell % columns;
     if (!plain(b) || b.x != origin.first + column * level.brick_width ||
         b.y != origin.second + row * level.brick_height)
@@ -306,11 +370,11 @@ std::string grid_form(const ZorLevel& level) {
     on_grid.insert(b.cell);
   }
   // The others can go without a cell number when they hold exactly the last free cells.
-  std::vector<const ZorBrick*> others;
-  for (const ZorBrick& b : level.bricks)
+  std::vector<const LevelBrick*> others;
+  for (const LevelBrick& b : level.bricks)
     if (!on_grid.count(b.cell)) others.push_back(&b);
   bool loose = true;
-  int64_t cell = level.grid_cells() - 1;
+  int64_t cell = grid_cells_of(level) - 1;
   for (auto it = others.rbegin(); it != others.rend(); ++it, --cell) {
     while (cell >= 0 && on_grid.count(int(cell))) --cell;
     if ((*it)->cell != cell) loose = false;
@@ -318,21 +382,21 @@ std::string grid_form(const ZorLevel& level) {
   std::string out = header_text(level, origin) + "grid\n";
   for (const std::string& row : rows) out += (row.empty() ? std::string(1, GRID_EMPTY) : row) + "\n";
   out += "end\n";
-  for (const ZorBrick* b : others) out += brick_line(*b, !loose);
+  for (const LevelBrick* b : others) out += brick_line(*b, !loose);
   return out;
 }
 
 }  // namespace
 
-std::string dump_text(const ZorLevel& level, const std::string& original_bytes) {
+std::string dump_text(const LevelDescription& level, const std::string& original_bytes) {
   const std::string text = grid_form(level);
-  ZorLevel again;
+  LevelDescription again;
   std::string error;
-  if (compile_text(text, again, error) && write_zor(again) == original_bytes) return text;
+  if (compile_text(text, again, error) && write_level(again) == original_bytes) return text;
   // Every brick on its own line with its cell: says all that the game reads.
   std::string out = header_text(level, {0, 0});
-  for (const ZorBrick& b : level.bricks) out += brick_line(b, true);
-  if (!compile_text(out, again, error) || write_zor(again) != original_bytes)
+  for (const LevelBrick& b : level.bricks) out += brick_line(b, true);
+  if (!compile_text(out, again, error) || write_level(again) != original_bytes)
     out +=
         "# this file also holds bytes the game never reads (line ends other than CR LF, or data after the last line)\n";
   return out;

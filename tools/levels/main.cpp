@@ -1,6 +1,6 @@
 // pavolta-levels: the level maker's tool. compile turns a text description into a ".zor" level,
-// dump turns any level back into text, check says what a player would run into, and render
-// draws the level to a PNG picture.
+// dump turns any level back into text, check says what a player would run into and plays the
+// level to see that it can be cleared, and render draws the level to a PNG picture.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -23,27 +23,24 @@ std::string folder_of(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
-bool load(const std::string& path, ZorLevel& level, std::string& bytes, std::string& error) {
-  bool ok = false;
-  bytes = read_whole_file(path, ok);
-  if (!ok) {
-    error = "cannot be opened (the game ends there: \"c'etait le dernier nivo !!\")";
-    return false;
-  }
-  return read_zor(bytes, level, error);
+bool load(const std::string& path, LevelDescription& level, std::string& bytes, std::string& error) {
+  const ParsedLevel parsed = read_level_file(path, bytes);
+  level = parsed.level;
+  error = parsed.refusal;
+  return error.empty();
 }
 
 int compile(const std::string& source, const std::string& out) {
   bool ok = false;
   const std::string text = read_whole_file(source, ok);
-  ZorLevel level;
+  LevelDescription level;
   std::string error;
   if (!ok) error = "cannot be read";
-  if (!ok || !compile_text(text, level, error)) {
+  if (!ok || !compile_text(text, level, error, std::filesystem::path(out).filename().string())) {
     std::fprintf(stderr, "%s: %s\n", source.c_str(), error.c_str());
     return 1;
   }
-  if (!write_whole_file(out, write_zor(level))) {
+  if (!write_whole_file(out, write_level(level))) {
     std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
     return 1;
   }
@@ -51,7 +48,7 @@ int compile(const std::string& source, const std::string& out) {
 }
 
 int dump(const std::string& path) {
-  ZorLevel level;
+  LevelDescription level;
   std::string bytes, error;
   if (!load(path, level, bytes, error)) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
@@ -62,19 +59,26 @@ int dump(const std::string& path) {
 }
 
 int check(const std::string& path) {
-  ZorLevel level;
+  LevelDescription level;
   std::string bytes, error;
   if (!load(path, level, bytes, error)) {
     std::cout << path << ": refused: " << error << "\n";
     return 1;
   }
-  const CheckReport report = check_level(level, folder_of(path));
+  CheckReport report = check_level(level, folder_of(path));
   for (const std::string& line : report.findings) std::cout << path << ": " << line << "\n";
+  // Playing takes a second or two; the quick findings are out first, and a level they already
+  // show cannot be cleared is not played.
+  if (report.cannot_be_cleared) return 1;
+  std::cout.flush();
+  const std::size_t quick = report.findings.size();
+  check_by_playing(level, report);
+  for (std::size_t i = quick; i < report.findings.size(); ++i) std::cout << path << ": " << report.findings[i] << "\n";
   return report.cannot_be_cleared ? 1 : 0;
 }
 
 int render(const std::string& path, const std::string& out) {
-  ZorLevel level;
+  LevelDescription level;
   std::string bytes, error;
   if (!load(path, level, bytes, error)) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());

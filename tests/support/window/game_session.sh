@@ -7,8 +7,6 @@
 # plain 800 x 600 level with a row of bricks at y = 64.
 
 SESSION_HERE=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
-# shellcheck source=write_level.sh
-source "$SESSION_HERE/write_level.sh"
 
 SKIP_STATUS=77
 WORK=""
@@ -96,7 +94,11 @@ session_begin() {
     local backdrop
     for backdrop in "$(dirname "$2")"/fond1.*; do [ -f "$backdrop" ] && cp "$backdrop" "$GAME_DIR/"; done
   else
-    write_level "$GAME_DIR/nivo1.zor"
+    # the plain level, compiled by the level tool that is built beside the game
+    local tool
+    tool="$(dirname "$(realpath "$1")")/pavolta-levels"
+    [ -x "$tool" ] || fail "no level tool at $tool"
+    "$tool" compile "$SESSION_HERE/plain_level.txt" "$GAME_DIR/nivo1.zor" || fail "the plain level does not compile"
   fi
 }
 

@@ -1,6 +1,7 @@
-// A scripted player for the headless twin: it serves the ball and keeps the paddle under it,
+// The scripted player of the headless twin: it serves the ball and keeps the paddle under it,
 // aiming each return a little off centre (now and then at an end, which turns the ball back)
-// so the ball's path keeps changing. Used by the level play-through test and the benchmark.
+// so the ball's path keeps changing. The play tests, the benchmarks and the level tool's check
+// all play with it.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // The scripted player: what it does before every pass of the main loop.
-#include "tests/play_core/scripted_player.h"
+#include "tools/player/scripted_player.h"
 
 #include <filesystem>
 
@@ -7,7 +7,6 @@
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
-#include "tests/play_core/stand_in_pictures.h"
 
 namespace {
 
@@ -105,8 +104,6 @@ PlayOutcome play_levels(int levels_to_clear, int frame_limit, int stall_limit) {
         if (bench().sounds[i].number == 1) outcome.frames_since_paddle = 0;
       }
       outcome.levels_cleared = game.level_number - first_level;
-      // A pass without a flip (re)loaded a level, whose brick sprites are painted afresh.
-      if (bench().flips == flips_before) paint_stand_in_pictures();
       // Records grow with every frame; a long game keeps only what the player reads.
       if (bench().sounds.size() > 4096) bench().sounds.clear();
       if (bench().random_requests.size() > 4096) bench().random_requests.clear();

@@ -1,0 +1,62 @@
+// The ".zor" level format, read and written in one place: the parser that turns a file's bytes
+// into a plain description (or the game's refusal), the writer that turns a description back
+// into bytes, and the fixed numbers of the brick field that the game and the level tool share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "level/little_endian.h"
+
+constexpr const char* LEVEL_MAGIC = "ZORVA";
+constexpr const char* EMPTY_CELL_MARK = "__";
+
+constexpr int INDESTRUCTIBLE_TYPE = 7;  // the only brick the ball cannot remove
+constexpr int BRICK_TYPE_COUNT = 11;    // types 1..11 have pictures
+constexpr int MAX_BRICKS = 1001;        // brick sprites 0..1000; the stars start at 1001
+constexpr int BRICK_DRAW_SHIFT = 4;     // bricks are drawn this far left of where they collide
+constexpr int SPEED_BOOST_BRICKS = 50;  // more bricks than this switch the faster ball on
+// The back buffer and every sprite stop at 4096 pixels a side; that still holds the widest
+// desktop a player is likely to have (3840 wide), and keeps the screen under 64 MiB.
+constexpr int MAX_FIELD_SIDE = 4096;
+
+int brick_picture_number(int type);
+// The built-in picture a brick type is painted with: 1..7 use 1..7, 8..11 use 19..22; 0 for none.
+int height_trim_for(int field_width, int brick_height, int previous);
+// The height-trim table; `previous` for a pair it has no entry for.
+
+struct LevelBrick {
+  int cell = 0;                 // index of the cell record that holds the brick, row-major
+  std::string cell_text = "b";  // any text but "__"; the game ignores it
+  int type = 0;                 // 1..11 have pictures; 7 cannot be broken by the ball
+  int x = 0, y = 0;             // collision position, field pixels (int16 in the file)
+  int reserved_a = 0, reserved_b = 0;
+};
+
+struct LevelDescription {
+  int field_width = 800, field_height = 600;
+  int brick_width = 32, brick_height = 16;
+  int height_trim = 0;             // as the parser found it, from the trim of the level before
+  std::vector<LevelBrick> bricks;  // in file order (increasing cell)
+  std::string backdrop;            // picture file name, empty = none
+};
+
+int grid_columns_of(const LevelDescription& level);
+int grid_rows_of(const LevelDescription& level);
+int64_t grid_cells_of(const LevelDescription& level);
+// The grid the cell records fill: single-precision quotients truncated, 0 for a size of 0 or less.
+
+struct ParsedLevel {
+  LevelDescription level;
+  std::string refusal;  // empty when the game plays the file, else the text of its "ERREUR" box
+};
+
+ParsedLevel parse_level(const std::string& bytes, const std::string& file_name, int previous_trim, bool opens_screen);
+// Reads a level file's bytes as the game does (a file that ends early reads as zeros and empty
+// lines). `previous_trim` is the height trim of the level before; `opens_screen` says this load
+// makes the screen, the only load a field without a screen row is refused on. `file_name` goes
+// into the refusal text.
+std::string write_level(const LevelDescription& level);
+// The file image with CR LF line ends; bricks in increasing, distinct cells inside the grid (any
+// others are left out).

@@ -1,0 +1,131 @@
+// The level tool's check: it plays the level with the scripted player to find levels that can
+// never be cleared, groups overlapping bricks into one line each, and decodes the backdrop with
+// the game's own decoder.
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "tests/level/fixtures.h"
+#include "tests/support/harness.h"
+#include "tools/levels/level_tool.h"
+
+namespace {
+
+LevelDescription compiled_level(const std::string& text) {
+  LevelDescription level;
+  std::string error;
+  EXPECT_TRUE(compile_text(text, level, error)) << error;
+  return level;
+}
+
+int lines_starting(const CheckReport& report, const std::string& start) {
+  int count = 0;
+  for (const std::string& line : report.findings) count += line.rfind(start, 0) == 0;
+  return count;
+}
+
+std::string line_starting(const CheckReport& report, const std::string& start) {
+  for (const std::string& line : report.findings)
+    if (line.rfind(start, 0) == 0) return line;
+  return "";
+}
+
+// A short stall bound keeps the levels that cannot be cleared quick to test; a clearable level
+// gets the bound the tool uses.
+constexpr int TEST_STALL_LIMIT = 3000;
+
+struct PlayCase {
+  const char* name;
+  std::string text;
+  bool cleared;
+};
+
+void PrintTo(const PlayCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<PlayCase> play_cases() {
+  return {
+      {"two_bricks_in_the_open", "origin 16 32\ngrid\n.11\nend\n", true},
+      {"a_brick_far_left_of_the_field", "origin 16 32\ngrid\n.11\nend\nbrick 1 -500 100\n", false},
+      {"a_brick_walled_in_by_steel", "origin 352 96\ngrid\n###\n#1#\n###\nend\n", false},
+  };
+}
+
+class CheckPlayTest : public GameTest, public testing::WithParamInterface<PlayCase> {};
+
+TEST_P(CheckPlayTest, ReportsTheFramesOrThatTheLevelWasNotCleared) {
+  const LevelDescription level = compiled_level(GetParam().text);
+  CheckReport report = check_level(level, ".");
+  ASSERT_FALSE(report.cannot_be_cleared) << "the quick findings already know";
+  check_by_playing(level, report, CHECK_FRAME_LIMIT, GetParam().cleared ? CHECK_STALL_LIMIT : TEST_STALL_LIMIT);
+  EXPECT_EQ(report.cannot_be_cleared, !GetParam().cleared);
+  EXPECT_EQ(lines_starting(report, "play: cleared in "), GetParam().cleared ? 1 : 0);
+  EXPECT_EQ(lines_starting(report, "not cleared: "), GetParam().cleared ? 0 : 1);
+  // The play is reported last, after the quick findings.
+  EXPECT_TRUE(report.findings.back().rfind(GetParam().cleared ? "play: " : "not cleared: ", 0) == 0)
+      << report.findings.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLevel, CheckPlayTest, testing::ValuesIn(play_cases()),
+                         [](const testing::TestParamInfo<PlayCase>& info) { return info.param.name; });
+
+TEST(LevelCheck, OverlappingBricksMakeOneLinePerGroup) {
+  std::string stacked;
+  for (int i = 0; i < 925; ++i) stacked += "brick 1 0 0\n";
+  const CheckReport report = check_level(compiled_level(stacked), ".");
+  EXPECT_EQ(lines_starting(report, "overlap: "), 1);
+  EXPECT_NE(line_starting(report, "overlap: ").find("a group of 925 bricks"), std::string::npos);
+  EXPECT_NE(line_starting(report, "overlap: ").find(" and 920 more"), std::string::npos);
+  EXPECT_LT(report.findings.size(), 20u);
+
+  // Two stacks apart from each other, and a chain where each brick meets only the next.
+  const CheckReport apart =
+      check_level(compiled_level("brick 1 100 100\nbrick 2 100 100\nbrick 3 400 100\nbrick 4 400 100\n"
+                                 "brick 5 400 300\nbrick 5 420 300\nbrick 5 440 300\nbrick 6 700 400\n"),
+                  ".");
+  EXPECT_EQ(lines_starting(apart, "overlap: "), 3);
+  EXPECT_NE(line_starting(apart, "overlap: a group of 3 bricks"), "");
+}
+
+class BackdropCheckTest : public GameTest {};
+
+TEST_F(BackdropCheckTest, ABackdropTheGameCannotDecodeIsReported) {
+  const std::string good = bmp_bytes(solid(64, 32, 0x203040));
+  write_file("good.bmp", good);
+  write_file("cut.bmp", good.substr(0, 60));
+  write_file("text.jpg", "this is not a picture");
+  for (const char* name : {"cut.bmp", "text.jpg"}) {
+    const CheckReport report =
+        check_level(compiled_level(std::string("backdrop ") + name + "\nbrick 1 100 100\n"), ".");
+    EXPECT_EQ(line_starting(report, "unreadable backdrop: the game cannot decode " + std::string(name)).empty(), false)
+        << name;
+    EXPECT_FALSE(report.cannot_be_cleared);
+  }
+  const CheckReport report = check_level(compiled_level("backdrop good.bmp\nbrick 1 100 100\n"), ".");
+  EXPECT_EQ(lines_starting(report, "unreadable backdrop"), 0);
+  EXPECT_EQ(line_starting(report, "backdrop: "), "backdrop: good.bmp, 64 x 32 drawn from the top-left corner");
+  const CheckReport absent = check_level(compiled_level("backdrop gone.bmp\nbrick 1 100 100\n"), ".");
+  EXPECT_EQ(lines_starting(absent, "missing backdrop: gone.bmp"), 1);
+}
+
+int run_tool(const std::string& arguments, const std::string& output_file) {
+  const std::string command = std::string(GAME_FOLDER) + "/pavolta-levels " + arguments + " > " + output_file;
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+using CheckProgramTest = GameTest;
+
+// The level of the issue a level maker meets: the quick findings come first, then the play.
+TEST_F(CheckProgramTest, ALevelThePlayerCannotClearEndsWithStatus1AfterTheQuickFindings) {
+  write_file("far.txt", "origin 16 32\ngrid\n.11\nend\nbrick 1 -500 100\n");
+  ASSERT_EQ(run_tool("compile far.txt far.zor", "out.txt"), 0);
+  EXPECT_EQ(run_tool("check far.zor", "out.txt"), 1);
+  const std::string out = read_file("out.txt");
+  const std::size_t outside = out.find("far.zor: outside the field: brick in cell 924 (type 1 at -500, 100)");
+  const std::size_t not_cleared = out.find("far.zor: not cleared: ");
+  ASSERT_NE(outside, std::string::npos) << out;
+  ASSERT_NE(not_cleared, std::string::npos) << out;
+  EXPECT_LT(outside, not_cleared);
+}
+
+}  // namespace
