@@ -135,7 +135,7 @@ void message_box(const char* title, const char* text);
 void wait_ms(int milliseconds);
 // Sleeps; 0 or less returns at once.
 int tick_count();
-// Milliseconds since some fixed moment.
+// Milliseconds since the machine started (the system's monotonic clock), as a 32-bit count that wraps.
 void random_seed(int seed);
 // Seeds the generator once.
 int random_number(int n);
