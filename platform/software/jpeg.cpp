@@ -82,7 +82,7 @@ bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out) {
 }
 
 bool decode_picture_file(const std::string& path, Surface& out) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = open_regular_file(path.c_str(), false);
   if (!file) return false;
   std::vector<unsigned char> bytes;
   unsigned char buffer[65536];

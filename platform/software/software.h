@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out);
 // Baseline or progressive JPEG to a surface; false (never an exit) if unreadable.
 bool decode_picture_file(const std::string& path, Surface& out);
 // Reads a file and decodes it as BMP or JPEG by its first bytes.
+
+std::FILE* open_regular_file(const char* name, bool for_update);
+// Opens a regular file (links followed) for reading, or for reading and writing, created empty when
+// missing, never truncated; nullptr for anything else (FIFO, folder, device, socket), at once.
 
 void set_program_folder(const std::string& folder);
 // Where relative backdrop names are looked up ("" = the current folder).
