@@ -125,8 +125,8 @@ std::string file_read_line(int handle);
 // Bytes up to CR, LF or NUL (consumed, not kept); CR LF counts as one line end.
 long long file_length(int handle);
 // The open file's length in bytes, 0 for a bad handle; the read position is kept.
-void file_write_byte(int handle, int value);
-// Writes one byte at the current position.
+int file_write_byte(int handle, int value);
+// Writes one byte at the current position and hands it to the system: 1 once stored, 0 when it cannot be (disk full, bad handle).
 void file_close(int handle);
 
 // ---- Boxes, time, chance and the end ---------------------------------------------------------

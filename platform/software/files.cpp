@@ -108,9 +108,11 @@ long long file_length(int handle) {
   return length < 0 ? 0 : length;
 }
 
-void file_write_byte(int handle, int value) {
+int file_write_byte(int handle, int value) {
   std::FILE* file = file_of(handle);
-  if (file) std::fputc(value & 255, file);
+  if (!file) return 0;
+  // Flushed at once: a full disk only shows when the byte leaves stdio's buffer.
+  return std::fputc(value & 255, file) != EOF && std::fflush(file) == 0 ? 1 : 0;
 }
 
 void file_close(int handle) {
