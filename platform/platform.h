@@ -74,7 +74,7 @@ void sprite3d_draw(int number, int x, int y, int opacity);
 int picture_register_bmp(int number, const unsigned char* data, std::size_t size);
 // Registers a BMP file image held in memory under `number`; returns its handle (> 0), or 0 if it cannot be read.
 int picture_load_file(int number, const char* file_name);
-// Loads a BMP or JPEG file under `number`, freeing what that number held; a relative name is taken from the program's folder. Returns the handle, or 0 (number left empty) if the file is missing, unreadable or not a regular file.
+// Loads a BMP (any form) or JPEG file of at most 4096 pixels a side under `number`, freeing what that number held; a relative name is taken from the program's folder. Returns the handle, or 0 (number left empty) if the file is missing, unreadable, too large or not a regular file.
 void picture_free(int number);
 // Empties picture `number`.
 int picture_handle(int number);
@@ -136,7 +136,7 @@ void message_box(const char* title, const char* text);
 void wait_ms(int milliseconds);
 // Sleeps; 0 or less returns at once.
 int tick_count();
-// Milliseconds since the machine started (the system's monotonic clock), as a 32-bit count that wraps.
+// Milliseconds since the machine started (the system's monotonic clock), as a 32-bit count that wraps; the headless twin counts its waits instead.
 void random_seed(int seed);
 // Seeds the generator once.
 int random_number(int n);
