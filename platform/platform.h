@@ -74,7 +74,7 @@ void sprite3d_draw(int number, int x, int y, int opacity);
 int picture_register_bmp(int number, const unsigned char* data, std::size_t size);
 // Registers a BMP file image held in memory under `number`; returns its handle (> 0), or 0 if it cannot be read.
 int picture_load_file(int number, const char* file_name);
-// Loads a BMP or JPEG file under `number`, freeing what that number held; a relative name is taken from the program's folder. Returns the handle, or 0 (number left empty) if the file is missing or unreadable.
+// Loads a BMP (any form) or JPEG file of at most 4096 pixels a side under `number`, freeing what that number held; a relative name is taken from the program's folder. Returns the handle, or 0 (number left empty) if the file is missing, unreadable, too large or not a regular file.
 void picture_free(int number);
 // Empties picture `number`.
 int picture_handle(int number);
@@ -111,11 +111,12 @@ void sound_play(int number);
 
 // ---- Files -----------------------------------------------------------------------------------
 // Handles are > 0; 0 means the file could not be opened. Reads past the end give 0 and empty lines.
+// Only regular files open: a FIFO, folder, device or socket of that name gives 0 at once.
 
 int file_open_read(const char* name);
-// Opens an existing file for reading.
+// Opens an existing regular file for reading.
 int file_open_update(const char* name);
-// Opens a file for reading and writing, creating it empty when missing, never truncating it.
+// Opens a regular file for reading and writing, creating it empty when missing, never truncating it.
 int file_read_int8(int handle);
 int file_read_int16(int handle);
 int file_read_int32(int handle);
@@ -124,8 +125,8 @@ std::string file_read_line(int handle);
 // Bytes up to CR, LF or NUL (consumed, not kept); CR LF counts as one line end.
 long long file_length(int handle);
 // The open file's length in bytes, 0 for a bad handle; the read position is kept.
-void file_write_byte(int handle, int value);
-// Writes one byte at the current position.
+int file_write_byte(int handle, int value);
+// Writes one byte at the current position and hands it to the system: 1 once stored, 0 when it cannot be (disk full, bad handle).
 void file_close(int handle);
 
 // ---- Folders ---------------------------------------------------------------------------------
@@ -144,7 +145,7 @@ void message_box(const char* title, const char* text);
 void wait_ms(int milliseconds);
 // Sleeps; 0 or less returns at once.
 int tick_count();
-// Milliseconds since some fixed moment.
+// Milliseconds since the machine started (the system's monotonic clock), as a 32-bit count that wraps; the headless twin counts its waits instead.
 void random_seed(int seed);
 // Seeds the generator once.
 int random_number(int n);

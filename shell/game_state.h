@@ -80,6 +80,9 @@ struct GameState {
   // ---- window and speed
   int32_t window_x, window_y;  // outer top-left the arrow keys give the window, desktop pixels
   int8_t frame_delay;          // ms waited after every play frame (from vitesse.txt)
+  int32_t frame_delay_unsaved;  // 1 while the file lacks the player's last setting (its write failed)
+  int8_t unsaved_frame_delay;   // that setting, ms: the reads give it back instead of the file's byte
+  int32_t speed_write_reported;  // 1 once a failed write of the setting has been shown in a box
 
   // ---- where the game's files are (found once at start-up; "" = the current folder)
   std::string data_folder;          // the bundled levels and backdrops, ending in '/'

@@ -93,6 +93,9 @@ void begin_level() {
   game.ball_x = game.paddle_x;
   // A ball that passed the bottom in the frame that cleared the last level must not cost the next one.
   game.ball_lost = 0;
+  // Nor may a paddle contact found by the ball step of the abandoned frame: the paddle step that
+  // would have answered it never ran, and the next attempt's first would bounce the resting ball.
+  game.paddle_contact = 0;
   game.loop_entry = LOOP_HEAD;
 }
 

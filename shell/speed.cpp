@@ -9,6 +9,7 @@
 namespace {
 
 const char* const SPEED_FILE = "vitesse.txt";  // in the settings folder
+const char* const WRITE_FAILED_MESSAGE = "Le fichier Vitesse ne peut etre ouvert\n ";  // the file's own message
 
 // Each key clamps only on its own side: PageUp from a negative value read from the file still counts up.
 void set_frame_delay_by_key(int change) {
@@ -32,13 +33,30 @@ void read_frame_delay() {
   }
   game.frame_delay = int8_t(file_read_int8(file));  // an empty file reads as 0
   file_close(file);
+  if (game.frame_delay_unsaved == 1) {
+    // The file lacks the player's last setting (a full disk): it stays in play, and goes back
+    // into the file as soon as the file takes it.
+    game.frame_delay = game.unsaved_frame_delay;
+    write_frame_delay();
+  }
 }
 
 void write_frame_delay() {
   const int file = file_open_update(settings_file_path(SPEED_FILE).c_str());
   if (file == 0) return;  // not reported: the setting simply is not kept
-  file_write_byte(file, game.frame_delay);
+  const int stored = file_write_byte(file, game.frame_delay);
   file_close(file);
+  if (stored) {
+    game.frame_delay_unsaved = 0;
+    return;
+  }
+  game.frame_delay_unsaved = 1;
+  game.unsaved_frame_delay = game.frame_delay;
+  // A setting lost without a word would look kept: say so, once a run, with the file's own message.
+  if (game.speed_write_reported == 0) {
+    game.speed_write_reported = 1;
+    show_fatal(WRITE_FAILED_MESSAGE);
+  }
 }
 
 void handle_speed_keys() {

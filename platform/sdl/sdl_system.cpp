@@ -1,6 +1,7 @@
 // Message boxes, time, chance and the end of the program on SDL.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 
 #include "platform/platform.h"
@@ -31,7 +32,15 @@ void wait_ms(int milliseconds) {
   if (milliseconds > 0) SDL_Delay(Uint32(milliseconds));
 }
 
-int tick_count() { return int(SDL_GetTicks()); }
+// The system's count, not SDL's: SDL counts from its own start, which would give every run the
+// same seed. Like a 32-bit tick count it wraps, after about 49 days.
+int tick_count() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const unsigned long long milliseconds =
+      (unsigned long long)now.tv_sec * 1000u + (unsigned long long)now.tv_nsec / 1000000u;
+  return int(uint32_t(milliseconds));
+}
 
 void random_seed(int seed) { generator().seed(unsigned(seed)); }
 

@@ -1,5 +1,10 @@
 // The file service: numbered handles over stdio, little-endian signed reads and the level
-// files' line rule. Reads past the end give 0 and empty lines, as the game expects.
+// files' line rule. Reads past the end give 0 and empty lines, as the game expects. Only regular
+// files are opened: a FIFO would block the game, a device never ends or is not ours to touch.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -49,13 +54,29 @@ uint32_t read_le(int handle, int count) {
 
 }  // namespace
 
-int file_open_read(const char* name) { return keep(std::fopen(name, "rb")); }
-
-int file_open_update(const char* name) {
-  std::FILE* file = std::fopen(name, "r+b");
-  if (!file) file = std::fopen(name, "w+b");
-  return keep(file);
+std::FILE* open_regular_file(const char* name, bool for_update) {
+  if (name == nullptr || name[0] == 0) return nullptr;
+  struct stat info;
+  // Looked at before opening, so no FIFO is waited on and no device is opened at all.
+  if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
+  const int flags = (for_update ? O_RDWR | O_CREAT : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int descriptor = open(name, flags, 0666);
+  if (descriptor < 0) return nullptr;
+  // And what was opened is looked at again: the name may have been replaced in between.
+  const int status_flags = fcntl(descriptor, F_GETFL);
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || status_flags < 0 ||
+      fcntl(descriptor, F_SETFL, status_flags & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(descriptor, for_update ? "r+b" : "rb");
+  if (!file) close(descriptor);
+  return file;
 }
+
+int file_open_read(const char* name) { return keep(open_regular_file(name, false)); }
+
+int file_open_update(const char* name) { return keep(open_regular_file(name, true)); }
 
 int file_read_int8(int handle) { return int8_t(read_le(handle, 1)); }
 int file_read_int16(int handle) { return int16_t(read_le(handle, 2)); }
@@ -87,9 +108,11 @@ long long file_length(int handle) {
   return length < 0 ? 0 : length;
 }
 
-void file_write_byte(int handle, int value) {
+int file_write_byte(int handle, int value) {
   std::FILE* file = file_of(handle);
-  if (file) std::fputc(value & 255, file);
+  if (!file) return 0;
+  // Flushed at once: a full disk only shows when the byte leaves stdio's buffer.
+  return std::fputc(value & 255, file) != EOF && std::fflush(file) == 0 ? 1 : 0;
 }
 
 void file_close(int handle) {

@@ -1,6 +1,9 @@
-// Reading JPEG backdrops through libjpeg. libjpeg's default error handling ends the process;
-// ours jumps back here instead, so a broken file only means "no picture". A file libjpeg had to
-// patch up (truncated, corrupt entropy data) is refused too rather than shown half grey.
+// Reading JPEG backdrops through libjpeg, from memory or straight from the file. libjpeg's
+// default error handling ends the process; ours jumps back here instead, so a broken file only
+// means "no picture". A file libjpeg had to patch up (truncated, corrupt entropy data) is refused
+// too rather than shown half grey. Also the picture file reader, BMP or JPEG by its first bytes.
+#include <sys/stat.h>
+
 #include <csetjmp>
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared first.
@@ -12,12 +15,9 @@
 
 namespace {
 
-// No screen is larger than this, and it bounds what a hostile header can make us allocate.
-constexpr unsigned MAX_SIDE = 4096;
-constexpr long MAX_DECODER_MEMORY = 96L << 20;
-
 struct JpegFailure {
   jpeg_error_mgr manager;
+  jpeg_progress_mgr progress;
   std::jmp_buf resume;
 };
 
@@ -28,10 +28,14 @@ void jump_back_on_error(j_common_ptr info) {
 
 void ignore_message(j_common_ptr) {}
 
-}  // namespace
+// Thousands of tiny progressive scans, each a pass over the whole picture, are a way to hang us.
+void stop_endless_scans(j_common_ptr info) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number > PICTURE_MAX_JPEG_SCANS) jump_back_on_error(info);
+}
 
-bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out) {
-  if (data == nullptr || size < 4) return false;
+// One of `data` (with `size`) or `file` is the source.
+bool decode_jpeg_from(const unsigned char* data, std::size_t size, std::FILE* file, Surface& out) {
   jpeg_decompress_struct info;
   JpegFailure failure;
   info.err = jpeg_std_error(&failure.manager);
@@ -44,10 +48,17 @@ bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out) {
     return false;
   }
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  info.mem->max_memory_to_use = MAX_DECODER_MEMORY;
+  failure.progress.progress_monitor = stop_endless_scans;
+  info.progress = &failure.progress;
+  if (file)
+    jpeg_stdio_src(&info, file);
+  else
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  info.mem->max_memory_to_use = PICTURE_MAX_JPEG_MEMORY;
   jpeg_read_header(&info, TRUE);
-  if (info.image_width == 0 || info.image_height == 0 || info.image_width > MAX_SIDE || info.image_height > MAX_SIDE) {
+  const bool colour_or_grey = info.num_components == 1 || info.num_components == 3;
+  if (info.image_width == 0 || info.image_height == 0 || info.image_width > unsigned(PICTURE_MAX_SIDE) ||
+      info.image_height > unsigned(PICTURE_MAX_SIDE) || !colour_or_grey) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -81,22 +92,36 @@ bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out) {
   return true;
 }
 
+// The rest of an open file, when it is no larger than `limit`.
+bool read_rest(std::FILE* file, std::size_t length, std::size_t limit, std::vector<unsigned char>& bytes) {
+  if (length > limit) return false;
+  bytes.resize(length);
+  const std::size_t got = std::fread(bytes.data(), 1, length, file);
+  bytes.resize(got);
+  return got == length;
+}
+
+}  // namespace
+
+bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out) {
+  if (data == nullptr || size < 4) return false;
+  return decode_jpeg_from(data, size, nullptr, out);
+}
+
 bool decode_picture_file(const std::string& path, Surface& out) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = open_regular_file(path.c_str(), false);
   if (!file) return false;
-  std::vector<unsigned char> bytes;
-  unsigned char buffer[65536];
-  std::size_t got;
-  constexpr std::size_t MAX_FILE = 64u << 20;  // a backdrop larger than this is not a backdrop
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + got);
-    if (bytes.size() > MAX_FILE) {
-      std::fclose(file);
-      return false;
-    }
+  struct stat info;
+  unsigned char magic[2] = {};
+  bool decoded = false;
+  if (fstat(fileno(file), &info) == 0 && std::fread(magic, 1, 2, file) == 2 && std::fseek(file, 0, SEEK_SET) == 0) {
+    const std::size_t length = std::size_t(info.st_size);
+    std::vector<unsigned char> bytes;
+    if (magic[0] == 'B' && magic[1] == 'M')
+      decoded = read_rest(file, length, PICTURE_MAX_BMP_FILE, bytes) && decode_bmp(bytes.data(), bytes.size(), out);
+    else if (magic[0] == 0xFF && magic[1] == 0xD8 && length <= PICTURE_MAX_JPEG_FILE)
+      decoded = decode_jpeg_from(nullptr, 0, file, out);  // read as it decodes: no copy of the file
   }
   std::fclose(file);
-  if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return decode_bmp(bytes.data(), bytes.size(), out);
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8) return decode_jpeg(bytes.data(), bytes.size(), out);
-  return false;
+  return decoded;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,32 @@ void blit_opaque(const Surface& source, Surface& target, int x, int y);
 void blit_translucent(const Surface& source, Surface& target, int x, int y, int opacity);
 // Blends the non-black pixels of source onto target at opacity 0..255, clipped.
 
+// The picture limits, stated here only. Every valid BMP or JPEG picture up to PICTURE_MAX_SIDE a
+// side loads; past them a file is no picture, whatever its header declares, so a small file never
+// gets a decoder to allocate or to read more than this.
+constexpr int PICTURE_MAX_SIDE = 4096;  // pixels, either way: no screen is larger
+// The largest picture at 32 bits a pixel, with room for its headers, palette and any gap.
+constexpr std::size_t PICTURE_MAX_BMP_FILE =
+    std::size_t(PICTURE_MAX_SIDE) * PICTURE_MAX_SIDE * 4 + (std::size_t(1) << 20);
+// Only bounds the reading: a JPEG of the largest side at the finest quality is far smaller.
+constexpr std::size_t PICTURE_MAX_JPEG_FILE = std::size_t(256) << 20;
+// libjpeg's own buffers: a progressive full-colour picture keeps a 16-bit coefficient for each of
+// the 3 samples of every pixel until its last scan, plus its tables.
+constexpr long PICTURE_MAX_JPEG_MEMORY = 3L * PICTURE_MAX_SIDE * PICTURE_MAX_SIDE * 2 + (16L << 20);
+// The most scans a valid progression has (each of the 64 coefficients of each of 3 components at
+// each of 14 bit positions in a scan of its own); a file with more only wants to cost us time.
+constexpr int PICTURE_MAX_JPEG_SCANS = 64 * 3 * 14;
+
 bool decode_bmp(const unsigned char* data, std::size_t size, Surface& out);
-// Uncompressed BMP (1, 4, 8, 24 or 32 bits, either row order) to a surface; false if unreadable.
+// Any BMP form (1 to 32 bits a pixel, bit fields, RLE8, RLE4, either row order) to a surface; false if unreadable.
 bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out);
 // Baseline or progressive JPEG to a surface; false (never an exit) if unreadable.
 bool decode_picture_file(const std::string& path, Surface& out);
-// Reads a file and decodes it as BMP or JPEG by its first bytes.
+// Reads a regular file and decodes it as BMP or JPEG by its first bytes.
+
+std::FILE* open_regular_file(const char* name, bool for_update);
+// Opens a regular file (links followed) for reading, or for reading and writing, created empty when
+// missing, never truncated; nullptr for anything else (FIFO, folder, device, socket), at once.
 
 void set_program_folder(const std::string& folder);
 // Where relative backdrop names are looked up ("" = the current folder).

@@ -24,7 +24,7 @@ std::string bmp_bytes(const Canvas& canvas) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive) {
+std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive, bool full_colour_resolution) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -38,6 +38,8 @@ std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive) {
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (full_colour_resolution)  // 4:4:4: the colour samples as fine as the brightness
+    for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
   if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(std::size_t(canvas.width) * 3);

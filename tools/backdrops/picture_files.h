@@ -13,8 +13,9 @@ struct Canvas {
 
 std::string bmp_bytes(const Canvas& canvas);
 // A 24-bit bottom-up BMP file image.
-std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive = false);
-// A baseline (or progressive) JPEG file image.
+std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive = false,
+                       bool full_colour_resolution = false);
+// A baseline (or progressive) JPEG file image, its colour at half resolution each way unless full (4:4:4).
 
 Canvas paint_backdrop(const std::string& style, unsigned seed, int width, int height);
 // One of the generated backdrops (an empty canvas for an unknown style).
