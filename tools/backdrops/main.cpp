@@ -6,6 +6,24 @@
 
 #include "tools/backdrops/picture_files.h"
 
+namespace {
+
+// A whole decimal number from `lowest` to `highest`, all of the text; -1 for anything else.
+long long whole_number(const char* text, long long lowest, long long highest) {
+  long long value = 0;
+  if (*text == '\0') return -1;
+  for (; *text; ++text) {
+    if (*text < '0' || *text > '9') return -1;
+    value = value * 10 + (*text - '0');
+    if (value > highest) return -1;
+  }
+  return value < lowest ? -1 : value;
+}
+
+constexpr int LARGEST_SIDE = 4096;  // the largest picture the game shows
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 4 && argc != 6) {
     std::fprintf(stderr, "usage: pavolta-backdrops STYLE SEED OUT.jpg|OUT.bmp [WIDTH HEIGHT]\nstyles:");
@@ -14,9 +32,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string style = argv[1], out = argv[3];
-  const unsigned seed = unsigned(std::stoul(argv[2]));
-  const int width = argc == 6 ? std::stoi(argv[4]) : 800, height = argc == 6 ? std::stoi(argv[5]) : 600;
-  const Canvas canvas = paint_backdrop(style, seed, width, height);
+  const long long seed = whole_number(argv[2], 0, 4294967295LL);
+  const long long width = argc == 6 ? whole_number(argv[4], 1, LARGEST_SIDE) : 800;
+  const long long height = argc == 6 ? whole_number(argv[5], 1, LARGEST_SIDE) : 600;
+  if (seed < 0 || width < 0 || height < 0) {
+    std::fprintf(stderr, "the seed is a whole number from 0 to 4294967295, the sides from 1 to %d\n", LARGEST_SIDE);
+    return 2;
+  }
+  const Canvas canvas = paint_backdrop(style, unsigned(seed), int(width), int(height));
   if (canvas.width == 0) {
     std::fprintf(stderr, "unknown style %s\n", style.c_str());
     return 2;
