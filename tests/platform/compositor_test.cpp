@@ -169,15 +169,9 @@ TEST_F(Compositor, TranslucentDrawShowsTheSpritesCurrentPixelsAndIsClipped) {
 
 // The BMP image (the asset generator's writer) of a picture given as rows of 0x00RRGGBB values.
 Bytes bmp_of_rows(const std::vector<std::vector<uint32_t>>& rows) {
-  Image image(int(rows[0].size()), int(rows.size()));
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      uint8_t* p = image.at(x, y);
-      p[0] = uint8_t(rows[y][x] >> 16);
-      p[1] = uint8_t(rows[y][x] >> 8);
-      p[2] = uint8_t(rows[y][x]);
-    }
-  return bmp_image(image);
+  std::vector<uint32_t> pixels;
+  for (const std::vector<uint32_t>& row : rows) pixels.insert(pixels.end(), row.begin(), row.end());
+  return bmp_image(image_of_pixels(int(rows[0].size()), int(rows.size()), pixels));
 }
 
 TEST_F(Compositor, PicturesPaintIntoSpritesClippedToTheSprite) {

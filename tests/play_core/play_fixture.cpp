@@ -92,15 +92,8 @@ void paint_brick_shapes() {
 }
 
 int register_solid_picture(int number, int width, int height, uint32_t colour) {
-  Image image(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      uint8_t* p = image.at(x, y);
-      p[0] = uint8_t(colour >> 16);
-      p[1] = uint8_t(colour >> 8);
-      p[2] = uint8_t(colour);
-    }
-  const Bytes bmp = bmp_image(image);
+  const std::vector<uint32_t> pixels(std::size_t(width) * std::size_t(height), colour);
+  const Bytes bmp = bmp_image(image_of_pixels(width, height, pixels));
   return picture_register_bmp(number, bmp.data(), bmp.size());
 }
 

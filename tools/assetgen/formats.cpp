@@ -23,6 +23,20 @@ void append_to_bytes(png_structp png, png_bytep data, png_size_t length) {
 
 }  // namespace
 
+Image image_of_pixels(int width, int height, const std::vector<uint32_t>& pixels) {
+  Image image(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+      if (at >= pixels.size()) return image;
+      uint8_t* out = image.at(x, y);
+      out[0] = uint8_t(pixels[at] >> 16);
+      out[1] = uint8_t(pixels[at] >> 8);
+      out[2] = uint8_t(pixels[at]);
+    }
+  return image;
+}
+
 Bytes bmp_image(const Image& image) {
   const uint32_t row_bytes = (uint32_t(image.width) * 3 + 3) / 4 * 4;
   const uint32_t pixel_bytes = row_bytes * uint32_t(image.height);

@@ -9,6 +9,10 @@
 
 using Bytes = std::vector<uint8_t>;
 
+// An image of the given size from 0x00RRGGBB pixels, row by row (the game's and the tools' own
+// pixel layout); missing pixels stay black.
+Image image_of_pixels(int width, int height, const std::vector<uint32_t>& pixels);
+
 // Uncompressed 24-bit bottom-up BMP: 14-byte file header, 40-byte info header, no palette,
 // rows padded to four bytes.
 Bytes bmp_image(const Image& image);

@@ -11,16 +11,7 @@
 
 // The asset generator's BMP writer is the project's one; a canvas goes through its RGB image.
 std::string bmp_bytes(const Canvas& canvas) {
-  Image image(canvas.width, canvas.height);
-  for (int y = 0; y < canvas.height; ++y)
-    for (int x = 0; x < canvas.width; ++x) {
-      const uint32_t p = canvas.pixels[std::size_t(y) * canvas.width + x];
-      uint8_t* out = image.at(x, y);
-      out[0] = uint8_t(p >> 16);
-      out[1] = uint8_t(p >> 8);
-      out[2] = uint8_t(p);
-    }
-  const Bytes bytes = bmp_image(image);
+  const Bytes bytes = bmp_image(image_of_pixels(canvas.width, canvas.height, canvas.pixels));
   return std::string(bytes.begin(), bytes.end());
 }
 
