@@ -128,6 +128,14 @@ void file_write_byte(int handle, int value);
 // Writes one byte at the current position.
 void file_close(int handle);
 
+// ---- Recorded games --------------------------------------------------------------------------
+// Called before the game starts, at most one of them.
+
+int platform_record_to(const char* file_name);
+// From now on what the game reads from its devices also goes into this file, frame by frame; 0 (said on standard error) if it cannot be written.
+int platform_replay_from(const char* file_name);
+// From now on the game's device reads are answered from this recording, files it writes stay in memory, Escape ends it; 0 after an " AIE !!" box if it cannot be replayed.
+
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 
 void message_box(const char* title, const char* text);

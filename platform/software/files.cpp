@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/recording/recording.h"
 #include "platform/software/software.h"
 
 namespace {
@@ -11,6 +12,12 @@ namespace {
 std::vector<std::FILE*>& open_files() {
   static std::vector<std::FILE*> files(1, nullptr);  // handle 0 is never used
   return files;
+}
+
+// During a replay the files the game writes live in memory: the name behind each such handle.
+std::vector<std::string>& kept_in_memory() {
+  static std::vector<std::string> names;
+  return names;
 }
 
 std::FILE* file_of(int handle) {
@@ -49,11 +56,27 @@ uint32_t read_le(int handle, int count) {
 
 }  // namespace
 
-int file_open_read(const char* name) { return keep(std::fopen(name, "rb")); }
+int file_open_read(const char* name) {
+  recording_file_read(name, name ? name : "");
+  return keep(std::fopen(name, "rb"));
+}
 
 int file_open_update(const char* name) {
+  std::string content;
+  if (replay_update_file(name, content)) {
+    std::FILE* file = std::tmpfile();
+    if (!file) return 0;
+    std::fwrite(content.data(), 1, content.size(), file);
+    std::rewind(file);
+    const int handle = keep(file);
+    kept_in_memory().resize(open_files().size());
+    kept_in_memory()[handle] = name;
+    return handle;
+  }
+  if (recording_mode() == RECORDING_REPLAY) return 0;  // could not be opened when it was recorded
   std::FILE* file = std::fopen(name, "r+b");
   if (!file) file = std::fopen(name, "w+b");
+  recording_update_file_opened(name, file);
   return keep(file);
 }
 
@@ -95,6 +118,14 @@ void file_write_byte(int handle, int value) {
 void file_close(int handle) {
   std::FILE* file = file_of(handle);
   if (!file) return;
+  auto& memory = kept_in_memory();
+  if (std::size_t(handle) < memory.size() && !memory[handle].empty()) {
+    std::string content;
+    std::rewind(file);
+    for (int byte; (byte = std::fgetc(file)) != EOF;) content.push_back(char(byte));
+    replay_update_file_closed(memory[handle].c_str(), content);
+    memory[handle].clear();
+  }
   std::fclose(file);
   open_files()[handle] = nullptr;
 }
