@@ -1,6 +1,16 @@
 // Recorded games: the file format, the writer that puts every whole frame on disk as soon as it
 // is shown, and the reader that answers the device reads of a replay from the file. A damaged or
 // foreign file is refused or played up to the damage, never trusted.
+//
+// The file, little-endian; "name" is a length byte and that many bytes, "signed" a zigzag varint:
+//   header  magic "PAVREC\x1a\n", format (2 bytes), game version (name), seed (4 bytes),
+//           speed file: state, 0 when empty else 1, first byte (1 byte each),
+//           first level: name, size (signed, -1 missing), FNV-1a digest (8 bytes)
+//   stream  one record per device read, in the game's order, each a tag byte then its fields:
+//           0x01 snapshot, no key changed | 0x02 snapshot: count, the scan codes that changed
+//           0x10-0x17 mouse reading: pointer moves (signed, when flagged), button in the flags
+//           0x20 a frame shown | 0x30 the clock read: its change (signed)
+//           0x40 a data file read: name, size (signed), digest (8 bytes)
 #include "platform/recording/recording.h"
 
 #include <algorithm>
@@ -104,6 +114,16 @@ bool read_whole_file(const std::string& path, std::string& bytes, long long limi
   too_big = false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
+  // A file that says it is too big is not read at all.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long length = std::ftell(file);
+    if (length > limit) {
+      std::fclose(file);
+      too_big = true;
+      return false;
+    }
+    std::rewind(file);
+  }
   bytes.clear();
   char block[65536];
   std::size_t got;
@@ -150,7 +170,7 @@ struct Recorder {
 
   // writing
   std::FILE* out = nullptr;
-  std::string pending;       // records not yet on disk
+  std::string pending;  // records not yet on disk
   bool header_written = false;
   bool speed_file_seen = false;
   bool seed_taken = false;
@@ -209,6 +229,8 @@ void put_on_disk(Recorder& r) {
   r.end.refused = refused;
   r.end.ran_out = !refused;
   r.end.message = message;
+  // The box that says why must stay until it is read, unlike the replayed game's own boxes.
+  r.mode = RECORDING_OFF;
   if (refused && r.devices.box) r.devices.box(" AIE !!", message.c_str());
   if (r.devices.exit) r.devices.exit(0);
   std::abort();  // a replay is only started with a way out
@@ -259,12 +281,14 @@ bool decode_header(const std::string& bytes, std::size_t& position, RecordingHea
     return false;
   }
   long long size = -1;
-  const bool read = in.name(header.game_version) && ((header.seed = int32_t(in.le(4))), !in.cut) &&
-                    ((header.speed_file_state = in.u8()), (header.speed_file_empty = in.u8() == 0),
-                     (header.speed_file_byte = in.u8()), !in.cut) &&
-                    in.name(header.first_level) && in.signed_value(size, RECORDING_SIZE_LIMIT + 1) &&
-                    ((header.first_level_digest = in.le(8)), !in.cut);
-  if (!read || header.speed_file_state > SPEED_FILE_UNOPENABLE) {
+  bool read = in.name(header.game_version);
+  header.seed = int32_t(in.le(4));
+  header.speed_file_state = in.u8();
+  header.speed_file_empty = in.u8() == 0;
+  header.speed_file_byte = in.u8();
+  read = read && !in.cut && in.name(header.first_level) && in.signed_value(size, RECORDING_SIZE_LIMIT + 1);
+  header.first_level_digest = in.le(8);
+  if (!read || in.cut || header.speed_file_state > SPEED_FILE_UNOPENABLE) {
     refusal = DAMAGED;
     return false;
   }
@@ -345,7 +369,8 @@ bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices
   r.header = header;
   r.bytes = bytes;
   r.position = position;
-  if (header.first_level.size()) r.files_read[header.first_level] = {header.first_level_size, header.first_level_digest};
+  if (header.first_level.size())
+    r.files_read[header.first_level] = {header.first_level_size, header.first_level_digest};
   if (header.speed_file_state == SPEED_FILE_OPENED)
     r.update_files[SPEED_FILE_NAME] = header.speed_file_empty ? "" : std::string(1, char(header.speed_file_byte));
   return true;
@@ -392,7 +417,7 @@ void recording_keyboard(bool held[RECORDED_KEY_COUNT]) {
       r.pending.append(reinterpret_cast<const char*>(changed), std::size_t(count));
     }
   } else if (r.mode == RECORDING_REPLAY) {
-    if (r.live_escape_stops && held[1]) stop_replay(r, false, "");  // Escape: the viewer has seen enough
+    if (r.live_escape_stops && held[REPLAY_STOP_KEY]) stop_replay(r, false, "");  // the viewer has seen enough
     Record record;
     const std::size_t at = r.position;
     if (decode_record(r.bytes, r.position, record) == DECODE_OK && record.tag == TAG_KEYS_CHANGED) {
@@ -409,7 +434,8 @@ void recording_mouse(int& pointer_x, int& pointer_y, int& button) {
   Recorder& r = recorder();
   if (r.mode == RECORDING_WRITE) {
     const int dx = pointer_x - r.pointer_x, dy = pointer_y - r.pointer_y;
-    put_u8(r.pending, TAG_MOUSE | (dx ? MOUSE_X_MOVED : 0) | (dy ? MOUSE_Y_MOVED : 0) | (button ? MOUSE_BUTTON_DOWN : 0));
+    put_u8(r.pending,
+           TAG_MOUSE | (dx ? MOUSE_X_MOVED : 0) | (dy ? MOUSE_Y_MOVED : 0) | (button ? MOUSE_BUTTON_DOWN : 0));
     if (dx) put_signed(r.pending, dx);
     if (dy) put_signed(r.pending, dy);
     r.pointer_x = pointer_x;
@@ -464,8 +490,8 @@ void recording_file_read(const char* name, const std::string& path) {
   const std::string key(name, std::min(std::strlen(name), NAME_LIMIT));
   const FileFacts now = facts_of(path);
   auto known = r.files_read.find(key);
-  const bool same_as_known = known != r.files_read.end() && known->second.size == now.size &&
-                             known->second.digest == now.digest;
+  const bool same_as_known =
+      known != r.files_read.end() && known->second.size == now.size && known->second.digest == now.digest;
   if (r.mode == RECORDING_WRITE) {
     if (same_as_known) return;
     r.files_read[key] = now;

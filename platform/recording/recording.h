@@ -9,17 +9,18 @@
 
 constexpr char RECORDING_MAGIC[8] = {'P', 'A', 'V', 'R', 'E', 'C', 0x1a, '\n'};
 constexpr int RECORDING_FORMAT = 1;
-constexpr int RECORDED_KEY_COUNT = 256;                 // game scan codes 0..255
+constexpr int RECORDED_KEY_COUNT = 256;                  // game scan codes 0..255
+constexpr int REPLAY_STOP_KEY = 1;                       // Escape, on the real keyboard
 constexpr long long RECORDING_SIZE_LIMIT = 256LL << 20;  // about 250 hours of play
 
 // Stream record tags. A mouse tag carries flags in its low bits.
 enum RecordTag : uint8_t {
-  TAG_KEYS_SAME = 0x01,    // keyboard snapshot, no key changed
+  TAG_KEYS_SAME = 0x01,     // keyboard snapshot, no key changed
   TAG_KEYS_CHANGED = 0x02,  // keyboard snapshot: count, then each scan code that went down or up
-  TAG_MOUSE = 0x10,        // mouse reading; +1 x moved, +2 y moved, +4 button down
-  TAG_FRAME = 0x20,        // a flip: one frame shown
-  TAG_TICK = 0x30,         // the millisecond clock was read: change since the last reading
-  TAG_FILE = 0x40,         // a file was read: name, size (-1 missing), digest
+  TAG_MOUSE = 0x10,         // mouse reading; +1 x moved, +2 y moved, +4 button down
+  TAG_FRAME = 0x20,         // a flip: one frame shown
+  TAG_TICK = 0x30,          // the millisecond clock was read: change since the last reading
+  TAG_FILE = 0x40,          // a file was read: name, size (-1 missing), digest
 };
 constexpr uint8_t MOUSE_X_MOVED = 1, MOUSE_Y_MOVED = 2, MOUSE_BUTTON_DOWN = 4;
 
@@ -33,7 +34,7 @@ struct RecordingHeader {
   int speed_file_state = 0;  // SPEED_FILE_* below
   int speed_file_byte = 0;   // first byte, 0..255, when the file had one
   bool speed_file_empty = true;
-  std::string first_level;      // the first file the game read
+  std::string first_level;          // the first file the game read
   long long first_level_size = -1;  // -1: it was missing
   uint64_t first_level_digest = 0;
 };
@@ -41,12 +42,12 @@ enum { SPEED_FILE_NOT_READ = 0, SPEED_FILE_OPENED = 1, SPEED_FILE_UNOPENABLE = 2
 
 // One decoded stream record.
 struct Record {
-  int tag = 0;               // RecordTag, TAG_MOUSE without its flags
-  int key_count = 0;         // TAG_KEYS_CHANGED
+  int tag = 0;        // RecordTag, TAG_MOUSE without its flags
+  int key_count = 0;  // TAG_KEYS_CHANGED
   uint8_t keys[RECORDED_KEY_COUNT] = {};
   int mouse_dx = 0, mouse_dy = 0, mouse_button = 0;
   int tick_change = 0;
-  std::string file_name;     // TAG_FILE
+  std::string file_name;  // TAG_FILE
   long long file_size = -1;
   uint64_t file_digest = 0;
 };
@@ -85,10 +86,10 @@ void replay_set_live_escape_stops(bool stops);
 // How a replay ended, for the replay tool and the tests.
 struct ReplayEnd {
   bool ended = false;
-  bool refused = false;     // the levels differ, or the stream went out of step with the game
-  bool ran_out = false;     // the recording ended before the game did
-  std::string message;      // why it ended, when not at the recording's plain end
-  long long frames = 0;     // frames replayed
+  bool refused = false;  // the levels differ, or the stream went out of step with the game
+  bool ran_out = false;  // the recording ended before the game did
+  std::string message;   // why it ended, when not at the recording's plain end
+  long long frames = 0;  // frames replayed
 };
 const ReplayEnd& replay_end();
 const RecordingHeader& replay_header();

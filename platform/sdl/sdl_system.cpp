@@ -40,7 +40,10 @@ void show_passing_box(const char* title, const char* text) {
   std::vector<std::string> lines(1, title ? title : "");
   lines.emplace_back();
   for (const char* c = text ? text : ""; *c; ++c) {
-    if (*c == '\n') lines.emplace_back(); else lines.back().push_back(*c);
+    if (*c == '\n')
+      lines.emplace_back();
+    else
+      lines.back().push_back(*c);
   }
   lines.emplace_back();
   const int width = std::min(screen.width - 20, 460), height = BOX_LINE_HEIGHT * int(lines.size() + 1);

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "record_games: %s did not finish\n", kept.name);
       return 1;
     }
-    std::printf("%s: %zu frames, %ju bytes\n", file.c_str(), record.digests.size(), std::uintmax_t(fs::file_size(file)));
+    std::printf("%s: %zu frames, %ju bytes\n", file.c_str(), record.digests.size(),
+                std::uintmax_t(fs::file_size(file)));
   }
   return 0;
 }

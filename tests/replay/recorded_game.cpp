@@ -40,7 +40,7 @@ void chase_capsule() {
 GameRecord record_scripted_game(const std::string& path, const ScriptedGame& script) {
   GameRecord record;
   std::string error;
-  if (!recording_begin(path.c_str(), error)) return record;
+  if (script.record && !recording_begin(path.c_str(), error)) return record;
   HeadlessBench& b = bench();
   PlayerAim aim;
   int play_frames = 0, frames_in_level = 0, balls_lost = 0;
@@ -87,7 +87,8 @@ GameRecord record_scripted_game(const std::string& path, const ScriptedGame& scr
           game.missiles_left > 0 || game.slow_hits > 0 || game.ball_kind != 0)
         record.power_up_caught = true;
       if (b.sounds.size() > 4096) b.sounds.clear();
-      for (auto* list : {&b.waits, &b.random_requests}) if (list->size() > 4096) list->clear();
+      for (auto* list : {&b.waits, &b.random_requests})
+        if (list->size() > 4096) list->clear();
       if (b.texts.size() > 4096) b.texts.clear();
     }
   } catch (const HeadlessExit&) {

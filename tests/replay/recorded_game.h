@@ -14,17 +14,18 @@ struct RecordedLevel {
 };
 
 struct ScriptedGame {
-  int lose_ball_after = -1;         // frames of play after which one ball is let go (-1: never)
-  int levels_to_reach = 1;          // play until this level is entered...
-  int frames_in_last_level = 300;   // ...and this many frames of it are shown
-  int page_up_frames = 0;           // frames with PageUp held, from the first play frame
-  bool end_with_escape = true;      // else the recording simply stops, as when the game is killed
+  int lose_ball_after = -1;        // frames of play after which one ball is let go (-1: never)
+  int levels_to_reach = 1;         // play until this level is entered...
+  int frames_in_last_level = 300;  // ...and this many frames of it are shown
+  int page_up_frames = 0;          // frames with PageUp held, from the first play frame
+  bool end_with_escape = true;     // else the recording simply stops, as when the game is killed
   int frame_limit = 200000;
+  bool record = true;  // false: the same game played without a recording, for comparison
 };
 
 struct GameRecord {
-  bool finished = false;            // the script ran to its end
-  std::vector<uint64_t> digests;    // of every frame shown, title included
+  bool finished = false;          // the script ran to its end
+  std::vector<uint64_t> digests;  // of every frame shown, title included
   std::vector<RecordedLevel> levels;
   bool capsule_fell = false;
   bool power_up_caught = false;

@@ -31,7 +31,8 @@ void copy_bundled_levels(int count) {
 
 std::vector<RecordedLevel> figures_of(const ReplayReport& report) {
   std::vector<RecordedLevel> levels;
-  for (const LevelFigures& level : report.levels) levels.push_back({level.level_number, level.frames, level.balls_lost});
+  for (const LevelFigures& level : report.levels)
+    levels.push_back({level.level_number, level.frames, level.balls_lost});
   return levels;
 }
 
@@ -126,6 +127,15 @@ TEST_F(ReplayTest, GameCutOffAtAnyByteReplaysUpToThere) {
   EXPECT_EQ(full.digests, record.digests);
 }
 
+TEST_F(ReplayTest, HugeFileIsRefusedWithoutBeingRead) {
+  write_file(RECORDING, std::string(RECORDING_MAGIC, sizeof RECORDING_MAGIC));
+  fs::resize_file(RECORDING, RECORDING_SIZE_LIMIT + 1);  // sparse: nothing is written
+  std::string bytes, refusal;
+  EXPECT_FALSE(read_recording_file(RECORDING, bytes, refusal));
+  EXPECT_NE(refusal.find("trop grosse"), std::string::npos) << refusal;
+  EXPECT_TRUE(bytes.empty());
+}
+
 // ---- hostile recordings
 
 enum Outcome { REFUSED_AT_START, STOPPED_WITH_MESSAGE, PLAYS_TO_END };
@@ -164,8 +174,11 @@ const HostileCase HOSTILE_CASES[] = {
        b += std::string(8, '\0');
      },
      REFUSED_AT_START, "abimee"},
-    {"HugeKeyCountAtTheEnd", [](std::string& b, std::size_t) { put_bytes(b, {0x02, 0xff, 1, 2, 3}); }, PLAYS_TO_END,
-     ""},
+    {"HugeKeyCountAtTheEnd",
+     [](std::string& b, std::size_t) {
+       put_bytes(b, {0x02, 0xff, 1, 2, 3});
+     },
+     PLAYS_TO_END, ""},
     {"HugeMouseMotion",
      [](std::string& b, std::size_t) {
        put_bytes(b, {0x01, 0x13, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
@@ -173,14 +186,17 @@ const HostileCase HOSTILE_CASES[] = {
      STOPPED_WITH_MESSAGE, "ne suit plus le jeu"},
     {"UnknownRecord", [](std::string& b, std::size_t) { put_bytes(b, {0x7f}); }, STOPPED_WITH_MESSAGE,
      "ne suit plus le jeu"},
-    {"RecordsOutOfStep", [](std::string& b, std::size_t) { put_bytes(b, {0x20, 0x20}); }, STOPPED_WITH_MESSAGE,
-     "ne suit plus le jeu"},
+    {"RecordsOutOfStep",
+     [](std::string& b, std::size_t) {
+       put_bytes(b, {0x20, 0x20});
+     },
+     STOPPED_WITH_MESSAGE, "ne suit plus le jeu"},
     {"LevelChanged", [](std::string&, std::size_t) { write_file("nivo1.zor", read_file("nivo1.zor") + "x"); },
      STOPPED_WITH_MESSAGE, "Les niveaux ne sont plus ceux de la partie enregistree\n nivo1.zor"},
     {"LevelMissing", [](std::string&, std::size_t) { fs::remove("nivo1.zor"); }, STOPPED_WITH_MESSAGE,
      "Les niveaux ne sont plus ceux"},
-    {"UnplayedLevelAdded", [](std::string&, std::size_t) { fs::copy_file("nivo1.zor", "nivo2.zor"); },
-     PLAYS_TO_END, ""},
+    {"UnplayedLevelAdded", [](std::string&, std::size_t) { fs::copy_file("nivo1.zor", "nivo2.zor"); }, PLAYS_TO_END,
+     ""},
     {"BackdropChanged", [](std::string&, std::size_t) { write_file("fond.bmp", "BM another picture"); },
      STOPPED_WITH_MESSAGE, "fond.bmp n'est plus le meme"},
 };

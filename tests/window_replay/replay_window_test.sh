@@ -2,7 +2,8 @@
 # A recorded game in the real window under Xvfb: a few seconds of play driven by xdotool are
 # recorded with --record, with a pause whose frame is kept as a screenshot; pavolta-replay plays
 # the recording to the same number of frames; --replay shows it again in the window, reaching the
-# paused frame pixel for pixel, and leaves the speed file as it was.
+# paused frame pixel for pixel, and leaves the speed file as it was; a file that is not a recording
+# and a level changed since the recording each get an " AIE !!" box that waits for OK.
 # Usage: replay_window_test.sh PATH_TO_PAVOLTA PATH_TO_PAVOLTA_REPLAY
 set -u
 
@@ -91,11 +92,27 @@ REPLAYED_FRAMES=$(frames_in "$WORK/replayed-frames.log")
 [ "$REPLAYED_FRAMES" -eq "$RECORDED_FRAMES" ] || fail "the window replay showed $REPLAYED_FRAMES frames, not $RECORDED_FRAMES"
 [ "$(od -An -tu1 "$GAME_DIR/vitesse.txt" | tr -d ' ')" = "7" ] || fail "the replay wrote the speed file"
 
-# A file that is not a recording: a box, then the game ends without playing.
+# refused_with_box FILE: --replay FILE shows an " AIE !!" box that stays until OK, then the game ends.
+refused_with_box() {
+  launch_game --replay "$1"
+  poll 30 found_window " AIE !!" || fail "no AIE box for $2"
+  local box=$WINDOW
+  sleep 2
+  found_window " AIE !!" || fail "the AIE box for $2 went by itself"
+  box_gone() {
+    xdotool windowfocus "$box" 2>/dev/null
+    xdotool key Return 2>/dev/null
+    sleep 0.3
+    game_ended
+  }
+  poll 30 box_gone || fail "the game did not end after the box for $2"
+  wait "$GAME_PID" 2>/dev/null
+  GAME_PID=""
+}
 printf 'not a game' >"$WORK/bad.pavrec"
-launch_game --replay "$WORK/bad.pavrec"
-poll 30 found_window " AIE !!" || fail "no AIE box for a file that is not a recording"
-xdotool windowfocus "$WINDOW" 2>/dev/null
-box_gone() { xdotool key Return 2>/dev/null; sleep 0.3; game_ended; }
-poll 30 box_gone || fail "the game did not end after the refusal"
+refused_with_box "$WORK/bad.pavrec" "a file that is not a recording"
+# The level changed since the recording: said once the game reads it.
+printf 'x' >>"$GAME_DIR/nivo1.zor"
+refused_with_box "$RECORDING" "a changed level"
+grep -q "Les niveaux ne sont plus ceux" "$WORK/game.log" 2>/dev/null || true
 echo "PASS"

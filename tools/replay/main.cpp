@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ReplayReport report = replay_recording(bytes, digest_every);
+  // Another version of the game may play the same inputs differently: worth knowing when figures differ.
+  if (!report.recorded_version.empty() && report.recorded_version != recording_game_version())
+    std::fprintf(stderr, "pavolta-replay: %s was recorded by version %s of the game, this is %s\n", file,
+                 report.recorded_version.c_str(), recording_game_version().c_str());
   std::fputs(report_text(report, digest_every).c_str(), stdout);
   if (report.refused) {
     std::fprintf(stderr, "pavolta-replay: %s: %s\n", file, report.message.c_str());

@@ -6,8 +6,8 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "platform/software/software.h"
 #include "platform/recording/recording.h"
+#include "platform/software/software.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
@@ -56,7 +56,8 @@ void run_one_pass(ReplayReport& report, int digest_every) {
     for (std::size_t i = sounds_before; i < b.sounds.size(); ++i)
       if (b.sounds[i].number == SOUND_BALL_LOST) current_level(report, false).balls_lost += 1;
   }
-  for (auto* record : {&b.waits, &b.random_requests}) if (record->size() > RECORD_LIMIT) record->clear();
+  for (auto* record : {&b.waits, &b.random_requests})
+    if (record->size() > RECORD_LIMIT) record->clear();
   if (b.sounds.size() > RECORD_LIMIT) b.sounds.clear();
   if (b.texts.size() > RECORD_LIMIT) b.texts.clear();
 }
@@ -101,6 +102,7 @@ ReplayReport replay_recording(const std::string& bytes, int digest_every) {
     report.message = "the game waited on input the recording does not hold";
   }
   for (const BoxRecord& box : bench().boxes) report.boxes.push_back(box.title + " | " + one_line(box.text));
+  report.recorded_version = replay_header().game_version;
   const ReplayEnd& end = replay_end();
   if (end.refused) {
     report.refused = true;
@@ -122,8 +124,8 @@ std::string report_text(const ReplayReport& report, int digest_every) {
     if (level.level_number == 0)
       text += "title: " + std::to_string(level.frames) + " frames";
     else
-      text += "level " + std::to_string(level.level_number) + " (" + level.level_file + "): " +
-              std::to_string(level.frames) + " frames, " + std::to_string(level.balls_lost) +
+      text += "level " + std::to_string(level.level_number) + " (" + level.level_file +
+              "): " + std::to_string(level.frames) + " frames, " + std::to_string(level.balls_lost) +
               (level.balls_lost == 1 ? " ball lost" : " balls lost");
     text += ", final frame " + hex(level.final_digest) + "\n";
   }

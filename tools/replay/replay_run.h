@@ -9,19 +9,20 @@
 struct LevelFigures {
   int level_number = 0;  // 0: the title screen
   std::string level_file;
-  int frames = 0;        // frames shown
+  int frames = 0;  // frames shown
   int balls_lost = 0;
   uint64_t final_digest = 0;  // back buffer of the level's last frame
 };
 
 struct ReplayReport {
-  bool refused = false;         // not replayed, or stopped: the message says why
+  bool refused = false;  // not replayed, or stopped: the message says why
   std::string message;
-  std::string ending;           // how the replay ended
+  std::string ending;            // how the replay ended
+  std::string recorded_version;  // of the game that recorded it
   std::vector<LevelFigures> levels;
   long long frames = 0;
-  std::vector<std::string> boxes;               // "title | text" of every box shown
-  std::vector<uint64_t> digests;                // every `digest_every`-th frame's, in order
+  std::vector<std::string> boxes;  // "title | text" of every box shown
+  std::vector<uint64_t> digests;   // every `digest_every`-th frame's, in order
 };
 
 uint64_t frame_digest();
