@@ -68,6 +68,8 @@ GameRecord record_scripted_game(const std::string& path, const ScriptedGame& scr
       const int flips_before = b.flips, level_before = game.level_number;
       const std::size_t sounds_before = b.sounds.size();
       run_pass();
+      record.sounds += (long long)(b.sounds.size() - sounds_before);
+      record.sounds_digest = add_sounds(record.sounds_digest, sounds_before);
       if (b.flips != flips_before) {
         note_level(record, title);
         record.levels.back().frames += 1;

@@ -27,6 +27,8 @@ struct GameRecord {
   bool finished = false;          // the script ran to its end
   std::vector<uint64_t> digests;  // of every frame shown, title included
   std::vector<RecordedLevel> levels;
+  long long sounds = 0;
+  uint64_t sounds_digest = 0;  // as the replay tool takes it
   bool capsule_fell = false;
   bool power_up_caught = false;
 };

@@ -58,6 +58,12 @@ TEST_F(ReplayTest, ScriptedGameOverThreeBundledLevelsReplaysFrameForFrame) {
   EXPECT_FALSE(report.refused) << report.message;
   EXPECT_EQ(report.ending, "the game ended");  // by the recorded Escape
   EXPECT_EQ(figures_of(report), record.levels);
+  // The same sounds in the same frames, and the same boxes.
+  EXPECT_GT(record.sounds, 100);
+  EXPECT_EQ(report.sounds, record.sounds);
+  EXPECT_EQ(report.sounds_digest, record.sounds_digest);
+  ASSERT_EQ(report.boxes.size(), 1u);
+  EXPECT_EQ(report.boxes[0].rfind("yeeeeeha ! | Special remerciements", 0), 0u) << report.boxes[0];
   ASSERT_EQ(report.digests.size(), record.digests.size());
   for (std::size_t i = 0; i < record.digests.size(); ++i)
     ASSERT_EQ(report.digests[i], record.digests[i]) << "frame " << i + 1 << " differs";

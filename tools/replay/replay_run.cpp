@@ -46,6 +46,8 @@ void run_one_pass(ReplayReport& report, int digest_every) {
   const int flips_before = b.flips, level_before = game.level_number;
   const std::size_t sounds_before = b.sounds.size();
   run_pass();
+  report.sounds += (long long)(b.sounds.size() - sounds_before);
+  report.sounds_digest = add_sounds(report.sounds_digest, sounds_before);
   if (b.flips != flips_before) {
     LevelFigures& level = current_level(report, title);
     level.frames += 1;
@@ -83,6 +85,15 @@ uint64_t frame_digest() {
   digest = digest_bytes(pixels + i, (count - i) * sizeof(uint32_t), digest);
   digest = digest_bytes(&shown.width, sizeof shown.width, digest);
   return digest_bytes(&shown.height, sizeof shown.height, digest);
+}
+
+uint64_t add_sounds(uint64_t digest, std::size_t first_record) {
+  const auto& sounds = bench().sounds;
+  for (std::size_t i = first_record; i < sounds.size(); ++i) {
+    const int32_t pair[2] = {sounds[i].frame, sounds[i].number};
+    digest = digest_bytes(pair, sizeof pair, digest);
+  }
+  return digest;
 }
 
 ReplayReport replay_recording(const std::string& bytes, int digest_every) {
@@ -132,6 +143,7 @@ std::string report_text(const ReplayReport& report, int digest_every) {
   for (std::size_t i = 0; i < report.digests.size(); ++i)
     text += "frame " + std::to_string((long long)(i + 1) * digest_every) + ": " + hex(report.digests[i]) + "\n";
   for (const std::string& box : report.boxes) text += "box: " + box + "\n";
+  text += "sounds: " + std::to_string(report.sounds) + " played, digest " + hex(report.sounds_digest) + "\n";
   text += "end: " + report.ending + " after " + std::to_string(report.frames) + " frames";
   if (!report.message.empty()) text += " (" + one_line(report.message) + ")";
   return text + "\n";

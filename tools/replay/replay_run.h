@@ -22,11 +22,15 @@ struct ReplayReport {
   std::vector<LevelFigures> levels;
   long long frames = 0;
   std::vector<std::string> boxes;  // "title | text" of every box shown
+  long long sounds = 0;            // sounds played
+  uint64_t sounds_digest = 0;      // of every sound's number and the frame it came in
   std::vector<uint64_t> digests;   // every `digest_every`-th frame's, in order
 };
 
 uint64_t frame_digest();
 // The digest of the frame the last flip showed.
+uint64_t add_sounds(uint64_t digest, std::size_t first_record);
+// `digest` taken on over the sounds recorded from this index of the bench's record on.
 ReplayReport replay_recording(const std::string& bytes, int digest_every);
 // A fresh game on a fresh headless twin, replayed from these bytes to their end.
 std::string report_text(const ReplayReport& report, int digest_every);
