@@ -3,7 +3,8 @@
 # recorded with --record, with a pause whose frame is kept as a screenshot; pavolta-replay plays
 # the recording to the same number of frames; --replay shows it again in the window, reaching the
 # paused frame pixel for pixel, and leaves the speed file as it was; a file that is not a recording
-# and a level changed since the recording each get an " AIE !!" box that waits for OK.
+# and a level changed since the recording each get an " AIE !!" box that waits for OK; a game
+# killed in play replays up to its last frame.
 # Usage: replay_window_test.sh PATH_TO_PAVOLTA PATH_TO_PAVOLTA_REPLAY
 set -u
 
@@ -91,6 +92,27 @@ GAME_PID=""
 REPLAYED_FRAMES=$(frames_in "$WORK/replayed-frames.log")
 [ "$REPLAYED_FRAMES" -eq "$RECORDED_FRAMES" ] || fail "the window replay showed $REPLAYED_FRAMES frames, not $RECORDED_FRAMES"
 [ "$(od -An -tu1 "$GAME_DIR/vitesse.txt" | tr -d ' ')" = "7" ] || fail "the replay wrote the speed file"
+
+# A game killed in the middle of play leaves a recording that replays up to its last whole frame.
+KILLED="$WORK/killed.pavrec"
+rm -f "$GAME_DIR/vitesse.txt"
+PAVOLTA_FRAME_LOG="$WORK/killed-frames.log" launch_game --record "$KILLED"
+close_thanks_box
+poll 60 title_left || fail "no paddle after Space in the game to be killed"
+click
+xdotool mousemove_relative -- 80 0
+played_a_while() { [ "$(frames_in "$WORK/killed-frames.log")" -ge 120 ]; }
+poll 60 played_a_while || fail "the game to be killed did not play 120 frames"
+kill -KILL "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null
+GAME_PID=""
+LOGGED=$(frames_in "$WORK/killed-frames.log")
+"$REPLAY_TOOL" "$KILLED" --dir "$GAME_DIR" >"$WORK/killed-figures.txt" 2>&1 ||
+  fail "the killed game's recording did not replay: $(cat "$WORK/killed-figures.txt")"
+REPLAYED=$(sed -n 's/^end: end of the recording after \([0-9]*\) frames$/\1/p' "$WORK/killed-figures.txt")
+[ -n "$REPLAYED" ] && [ "$REPLAYED" -ge "$LOGGED" ] ||
+  fail "the killed game replayed ${REPLAYED:-no} frames, it had shown at least $LOGGED: $(cat "$WORK/killed-figures.txt")"
+echo "killed after at least $LOGGED frames: $REPLAYED frames replayed"
 
 # refused_with_box FILE: --replay FILE shows an " AIE !!" box that stays until OK, then the game ends.
 refused_with_box() {
