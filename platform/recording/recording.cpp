@@ -468,6 +468,8 @@ int recording_tick(int live_tick) {
 
 int recording_seed(int seed) {
   Recorder& r = recorder();
+  // The header goes on disk with the first level read, after start-up has seeded the generator.
+  if (r.mode == RECORDING_WRITE && !r.header_written) r.header.seed = seed;
   if (r.mode == RECORDING_OFF) return seed;
   return r.header.seed;
 }

@@ -101,7 +101,7 @@ void recording_mouse(int& pointer_x, int& pointer_y, int& button);
 // After a mouse reading, with the pointer already held inside the screen.
 int recording_tick(int live_tick);
 int recording_seed(int seed);
-// The seed the generator really gets: the recording's in a replay.
+// The seed the generator really gets: kept in the header while recording, the header's in a replay.
 void recording_frame_shown();
 // At every flip: a frame ends; the writer puts it on disk.
 void recording_file_read(const char* name, const std::string& path);

@@ -133,6 +133,29 @@ TEST_F(ReplayTest, GameCutOffAtAnyByteReplaysUpToThere) {
   EXPECT_EQ(full.digests, record.digests);
 }
 
+// The header keeps the seed the game took from its clock; the replay seeds with it, whatever its own clock says.
+TEST_F(ReplayTest, ReplaySeedsAsTheRecordedGameDid) {
+  write_small_level();
+  bench().tick = 777;
+  const GameRecord record = record_scripted_game(RECORDING, short_game());
+  ASSERT_TRUE(record.finished);
+  std::size_t stream_start = 0;
+  RecordingHeader header;
+  std::string refusal;
+  ASSERT_TRUE(decode_header(read_file(RECORDING), stream_start, header, refusal)) << refusal;
+  EXPECT_EQ(header.seed, 777);
+
+  const ReplayReport report = replay_recording(read_file(RECORDING), 1);
+  EXPECT_EQ(report.digests, record.digests);
+  // Another seed places the stars elsewhere: the equality above is the seed's doing.
+  headless_reset();
+  reset_game_state();
+  bench().tick = 778;
+  const GameRecord other = record_scripted_game("other.pavrec", short_game());
+  ASSERT_FALSE(other.digests.empty());
+  EXPECT_NE(other.digests.front(), record.digests.front());
+}
+
 TEST_F(ReplayTest, HugeFileIsRefusedWithoutBeingRead) {
   write_file(RECORDING, std::string(RECORDING_MAGIC, sizeof RECORDING_MAGIC));
   fs::resize_file(RECORDING, RECORDING_SIZE_LIMIT + 1);  // sparse: nothing is written
