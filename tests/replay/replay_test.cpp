@@ -156,6 +156,33 @@ TEST_F(ReplayTest, ReplaySeedsAsTheRecordedGameDid) {
   EXPECT_NE(other.digests.front(), record.digests.front());
 }
 
+// The last level cleared: the game's closing box comes again, and the file found missing then is
+// part of what the replay checks.
+TEST_F(ReplayTest, GameEndingAfterTheLastLevelReplaysWithItsBox) {
+  LevelSpec level;  // one row of wide bricks the ball cannot miss for long
+  level.brick_width = 64;
+  for (int i = 0; i < 12; ++i) level.bricks.push_back({1 + i % 6, 16 + 64 * i, 300});
+  write_file("nivo1.zor", level_bytes(level));
+  ScriptedGame script;
+  script.levels_to_reach = 2;  // there is no level 2: the game ends after the first
+  const GameRecord record = record_scripted_game(RECORDING, script);
+  ASSERT_TRUE(record.finished);
+  ASSERT_EQ(record.levels.size(), 2u);
+
+  const ReplayReport report = replay_recording(read_file(RECORDING), 1);
+  EXPECT_EQ(report.ending, "the game ended");
+  EXPECT_EQ(report.digests, record.digests);
+  ASSERT_EQ(report.boxes.size(), 2u);
+  EXPECT_EQ(report.boxes[1], "ERREUR | c'etait le dernier nivo !!");
+
+  write_file("nivo2.zor", read_file("nivo1.zor"));
+  const ReplayReport with_more_levels = replay_recording(read_file(RECORDING), 1);
+  EXPECT_TRUE(with_more_levels.refused);
+  EXPECT_EQ(with_more_levels.message,
+            "Les niveaux ne sont plus ceux de la partie enregistree\n nivo2.zor n'est plus le meme");
+  EXPECT_EQ(with_more_levels.frames, report.frames);  // stopped where the recorded game found no level 2
+}
+
 TEST_F(ReplayTest, HugeFileIsRefusedWithoutBeingRead) {
   write_file(RECORDING, std::string(RECORDING_MAGIC, sizeof RECORDING_MAGIC));
   fs::resize_file(RECORDING, RECORDING_SIZE_LIMIT + 1);  // sparse: nothing is written
