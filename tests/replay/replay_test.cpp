@@ -194,7 +194,12 @@ TEST_F(ReplayTest, HugeFileIsRefusedWithoutBeingRead) {
 
 // ---- hostile recordings
 
-enum Outcome { REFUSED_AT_START, STOPPED_WITH_MESSAGE, PLAYS_TO_END };
+enum Outcome {
+  REFUSED_AT_START,
+  STOPPED_WITH_MESSAGE,
+  PLAYS_TO_END,  // every recorded frame, then the end
+  PLAYS_TO_CUT,  // the recorded frames up to the cut, then the end
+};
 
 struct HostileCase {
   const char* name;
@@ -240,6 +245,17 @@ const HostileCase HOSTILE_CASES[] = {
        put_bytes(b, {0x01, 0x13, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
      },
      STOPPED_WITH_MESSAGE, "ne suit plus le jeu"},
+    {"CutInsideAMouseReading",
+     [](std::string& b, std::size_t start) {
+       // Cut just after the tag of the first mouse reading that moved the pointer.
+       std::size_t at = start;
+       Record record;
+       while (at < b.size() && !((uint8_t(b[at]) & ~7) == TAG_MOUSE && (uint8_t(b[at]) & MOUSE_X_MOVED)))
+         if (decode_record(b, at, record) != DECODE_OK) break;
+       ASSERT_LT(at, b.size());
+       b.resize(at + 1);
+     },
+     PLAYS_TO_CUT, "s'arrete au milieu d'un enregistrement"},
     {"UnknownRecord", [](std::string& b, std::size_t) { put_bytes(b, {0x7f}); }, STOPPED_WITH_MESSAGE,
      "ne suit plus le jeu"},
     {"RecordsOutOfStep",
@@ -296,6 +312,13 @@ TEST_P(HostileRecordingTest, GetsAClearMessageOrPlaysToItsEnd) {
       EXPECT_FALSE(report.refused) << report.message;
       EXPECT_EQ(report.ending, "end of the recording");
       EXPECT_EQ(report.digests, record.digests);
+      break;
+    case PLAYS_TO_CUT:
+      EXPECT_FALSE(report.refused) << report.message;
+      EXPECT_EQ(report.ending, "end of the recording");
+      EXPECT_GT(report.frames, 0);
+      ASSERT_LT(report.digests.size(), record.digests.size());
+      EXPECT_TRUE(std::equal(report.digests.begin(), report.digests.end(), record.digests.begin()));
       break;
   }
   EXPECT_NE(report.message.find(hostile.message), std::string::npos) << report.message;
