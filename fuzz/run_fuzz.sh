@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs one fuzz target for a bounded time from a seed corpus made of the bundled levels and
-# small generated backdrops.
+# small generated backdrops, or of the recorded games kept with the tests.
 # Usage: run_fuzz.sh TARGET WORK_FOLDER GAME_FOLDER BACKDROP_TOOL SECONDS [extra libFuzzer options]
 set -eu
 target=$1 work=$2 game=$3 painter=$4 seconds=$5
@@ -23,6 +23,9 @@ case "$(basename "$target")" in
       "$painter" "$style" 1 "$work/seeds/$style.jpg" 24 16
       "$painter" "$style" 1 "$work/seeds/$style.bmp" 24 16
     done
+    ;;
+  fuzz_recording)
+    cp "$(dirname "$0")"/../tests/recordings/*.pavrec "$work/seeds/" 2>/dev/null || true
     ;;
 esac
 cd "$work"

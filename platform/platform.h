@@ -113,6 +113,8 @@ void sound_play(int number);
 // Handles are > 0; 0 means the file could not be opened. Reads past the end give 0 and empty lines.
 // Only regular files open: a FIFO, folder, device or socket of that name gives 0 at once.
 
+int file_exists(const char* name);
+// 1 when a regular file of this name is there (nothing is opened, so a recorded game does not see it).
 int file_open_read(const char* name);
 // Opens an existing regular file for reading.
 int file_open_update(const char* name);
@@ -137,6 +139,14 @@ std::string environment_value(const char* name);
 // The value of an environment variable, "" when it is unset.
 int make_folder(const char* path);
 // Creates a folder and any missing parents (readable by their owner only); 1 when it exists afterwards.
+
+// ---- Recorded games --------------------------------------------------------------------------
+// Called before the game starts, at most one of them.
+
+int platform_record_to(const char* file_name);
+// From now on what the game reads from its devices also goes into this file, frame by frame; 0 (said on standard error) if it cannot be written.
+int platform_replay_from(const char* file_name);
+// From now on the game's device reads are answered from this recording, files it writes stay in memory, Escape ends it; 0 after an " AIE !!" box if it cannot be replayed.
 
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 

@@ -21,12 +21,7 @@ namespace {
 const char* const FIRST_LEVEL = "nivo1.zor";
 const char* const APPLICATION_FOLDER = "pavolta/";
 
-bool file_present(const std::string& path) {
-  const int file = file_open_read(path.c_str());
-  if (file == 0) return false;
-  file_close(file);
-  return true;
-}
+bool file_present(const std::string& path) { return file_exists(path.c_str()) == 1; }
 
 // "a/./b/../c" as "a/c", so the names the player reads in a box are the ones he would type.
 // The program's folder comes with every link resolved, so dropping ".." this way is exact.
@@ -145,6 +140,13 @@ void answer_command_line(int argument_count, char** arguments) {
     std::fflush(stdout);
     platform_exit(0);
   }
+  if (argument_count == 3 && (argument == "--record" || argument == "--replay")) {
+    const char* file = arguments[2];
+    // Either says why on its own when it cannot go on.
+    const int ready = argument == "--record" ? platform_record_to(file) : platform_replay_from(file);
+    if (ready == 0) platform_exit(1);
+    return;
+  }
   const bool asked = argument_count == 2 && (argument == "--help" || argument == "-h");
   std::FILE* out = asked ? stdout : stderr;
   if (!asked) std::fprintf(out, "pavolta : argument inconnu « %s »\n", argument.c_str());
@@ -152,7 +154,7 @@ void answer_command_line(int argument_count, char** arguments) {
   const std::string players = player_levels_folder();
   const std::string installed = installed_data_folder();
   std::fprintf(out,
-               "Utilisation : pavolta [--help | --version]\n"
+               "Utilisation : pavolta [--help | --version | --record FICHIER | --replay FICHIER]\n"
                "Casse-briques : la souris guide la raquette, le bouton gauche lance la balle,\n"
                "Espace commence la partie, Échap la termine, Page préc./Page suiv. règlent la vitesse.\n"
                "\n"
@@ -163,8 +165,10 @@ void answer_command_line(int argument_count, char** arguments) {
                "  réglage de vitesse  %svitesse.txt\n"
                "($XDG_DATA_HOME/pavolta/ et $XDG_CONFIG_HOME/pavolta/, par défaut sous ~/.local/share et ~/.config)\n"
                "\n"
-               "  --help     affiche cette aide\n"
-               "  --version  affiche la version\n",
+               "  --help             affiche cette aide\n"
+               "  --version          affiche la version\n"
+               "  --record FICHIER   joue en gardant la partie dans FICHIER\n"
+               "  --replay FICHIER   rejoue la partie gardée dans FICHIER\n",
                installed.empty() ? "(inconnu)" : installed.c_str(), players.empty() ? "(inconnu)" : players.c_str(),
                settings.empty() ? "(inconnu)/" : settings.c_str());
   std::fflush(out);

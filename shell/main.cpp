@@ -1,5 +1,5 @@
-// Pavolta's entry point: --version and --help answer at once; otherwise the game starts and takes
-// no other settings than its speed file.
+// Pavolta's entry point: --version and --help answer at once, --record and --replay set up a
+// recorded game; otherwise the game starts and takes no other settings than its speed file.
 #include "shell/shell.h"
 
 int main(int argument_count, char** arguments) {

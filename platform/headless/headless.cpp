@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/recording/recording.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ HeadlessBench& bench() {
 }
 
 void headless_reset() {
+  recording_reset();
   software_reset();
   bench() = HeadlessBench();
   set_program_folder("");
@@ -89,6 +91,7 @@ void platform_move_window(int x, int y) {
 void platform_handle_event() {}
 
 void platform_flip() {
+  recording_frame_shown();
   HeadlessBench& b = bench();
   b.last_shown = screen_surface();
   b.flips += 1;
@@ -105,13 +108,22 @@ void draw_text(int x, int y, int red, int green, int blue, const std::string& ut
 
 void keyboard_snapshot() {
   HeadlessBench& b = bench();
-  if (++b.snapshots_since_flip > STUCK_SNAPSHOTS) throw HeadlessStuck{};
+  // A replay ends with its recording, however long a pause it holds.
+  if (++b.snapshots_since_flip > STUCK_SNAPSHOTS && recording_mode() != RECORDING_REPLAY) throw HeadlessStuck{};
   if (!b.queued_keys.empty()) {
     b.snapshot = b.queued_keys.front();
     b.queued_keys.pop_front();
   } else {
     b.snapshot = b.keys_held;
   }
+  if (recording_mode() == RECORDING_OFF) return;
+  bool held[RECORDED_KEY_COUNT] = {};
+  for (int code : b.snapshot)
+    if (code > 0 && code < RECORDED_KEY_COUNT) held[code] = true;
+  recording_keyboard(held);
+  b.snapshot.clear();
+  for (int code = 1; code < RECORDED_KEY_COUNT; ++code)
+    if (held[code]) b.snapshot.push_back(code);
 }
 
 int key_held(int scan_code) {
@@ -124,6 +136,7 @@ void mouse_read() {
   move_pointer(b.pointer_x, b.pointer_y, b.pending_dx, b.pending_dy);
   b.pending_dx = b.pending_dy = 0;
   b.button_at_reading = b.button;
+  recording_mouse(b.pointer_x, b.pointer_y, b.button_at_reading);
 }
 
 int mouse_x() { return bench().pointer_x; }
@@ -144,14 +157,17 @@ void sound_play(int number) {
 
 // ---- boxes, time, chance, the end
 
-void message_box(const char* title, const char* text) { bench().boxes.push_back({title, text}); }
+void message_box(const char* title, const char* text) {
+  recording_before_box();
+  bench().boxes.push_back({title, text});
+}
 
 void wait_ms(int milliseconds) {
   bench().waits.push_back(milliseconds);
   if (milliseconds > 0) bench().tick += milliseconds;
 }
 
-int tick_count() { return bench().tick; }
+int tick_count() { return recording_tick(bench().tick); }
 
 std::string program_folder() { return bench().program_folder; }
 
@@ -160,7 +176,7 @@ std::string environment_value(const char* name) {
   return found == bench().environment.end() ? "" : found->second;
 }
 
-void random_seed(int seed) { bench().generator = unsigned(seed) * 2654435761u + 1u; }
+void random_seed(int seed) { bench().generator = unsigned(recording_seed(seed)) * 2654435761u + 1u; }
 
 int random_number(int n) {
   HeadlessBench& b = bench();
@@ -179,6 +195,7 @@ int random_number(int n) {
 }
 
 void platform_exit(int status) {
+  recording_finish();
   close_all_files();
   throw HeadlessExit{status};
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "platform/recording/recording.h"
 #include "platform/sdl/keyboard_table.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/software/software.h"
@@ -85,6 +86,8 @@ void keyboard_snapshot() {
     input.snapshot[code] = input.key_down[code] || input.key_tapped[code];
     input.key_tapped[code] = false;
   }
+  static_assert(GAME_SCAN_CODE_COUNT == RECORDED_KEY_COUNT);
+  recording_keyboard(input.snapshot);
 }
 
 int key_held(int scan_code) {
@@ -104,6 +107,7 @@ void mouse_read() {
   input.motion_x = input.motion_y = 0;
   input.button_at_reading = input.button_down || input.button_clicked ? 1 : 0;
   input.button_clicked = false;
+  recording_mouse(input.pointer_x, input.pointer_y, input.button_at_reading);
 }
 
 int mouse_x() { return input.pointer_x; }

@@ -1,10 +1,14 @@
 // Message boxes, time, chance and the end of the program on SDL.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/recording/recording.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/software/software.h"
 
@@ -15,10 +19,60 @@ std::mt19937& generator() {
   return instance;
 }
 
+constexpr int PASSING_BOX_MS = 1500;
+constexpr int BOX_LINE_HEIGHT = 18;
+
+void fill_on_screen(Surface& screen, int x, int y, int width, int height, uint32_t colour) {
+  for (int row = std::max(0, y); row < std::min(screen.height, y + height); ++row)
+    for (int col = std::max(0, x); col < std::min(screen.width, x + width); ++col)
+      screen.pixels[std::size_t(row) * screen.width + col] = colour;
+}
+
+// In a replay nobody is there to press OK: the box is drawn over the last frame, stays a moment
+// and goes by itself. The back buffer is given back to the game as it was.
+void show_passing_box(const char* title, const char* text) {
+  SdlDevices& d = sdl_devices();
+  Surface& screen = screen_surface();
+  if (!d.renderer || !d.texture || screen.width == 0) {
+    std::fprintf(stderr, "%s\n%s\n", title ? title : "", text ? text : "");
+    return;
+  }
+  const std::vector<uint32_t> kept = screen.pixels;
+  std::vector<std::string> lines(1, title ? title : "");
+  lines.emplace_back();
+  for (const char* c = text ? text : ""; *c; ++c) {
+    if (*c == '\n')
+      lines.emplace_back();
+    else
+      lines.back().push_back(*c);
+  }
+  lines.emplace_back();
+  const int width = std::min(screen.width - 20, 460), height = BOX_LINE_HEIGHT * int(lines.size() + 1);
+  const int x = (screen.width - width) / 2, y = std::max(0, (screen.height - height) / 2);
+  fill_on_screen(screen, x - 2, y - 2, width + 4, height + 4, rgb(200, 200, 200));
+  fill_on_screen(screen, x, y, width, height, rgb(30, 30, 60));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    draw_text(x + 12, y + BOX_LINE_HEIGHT / 2 + BOX_LINE_HEIGHT * int(i), 255, 255, 255, lines[i]);
+  SDL_UpdateTexture(d.texture, nullptr, screen.pixels.data(), screen.width * 4);
+  SDL_RenderClear(d.renderer);
+  SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
+  SDL_RenderPresent(d.renderer);
+  for (int waited = 0; waited < PASSING_BOX_MS; waited += 20) {
+    take_pending_events();
+    SDL_Delay(20);
+  }
+  screen.pixels = kept;
+}
+
 }  // namespace
 
 void message_box(const char* title, const char* text) {
   SdlDevices& d = sdl_devices();
+  recording_before_box();
+  if (recording_mode() == RECORDING_REPLAY) {
+    show_passing_box(title, text);
+    return;
+  }
   // The player needs the pointer to reach the box's button.
   give_back_pointer();
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, d.window) != 0) {
@@ -39,10 +93,10 @@ int tick_count() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   const unsigned long long milliseconds =
       (unsigned long long)now.tv_sec * 1000u + (unsigned long long)now.tv_nsec / 1000000u;
-  return int(uint32_t(milliseconds));
+  return recording_tick(int(uint32_t(milliseconds)));
 }
 
-void random_seed(int seed) { generator().seed(unsigned(seed)); }
+void random_seed(int seed) { generator().seed(unsigned(recording_seed(seed))); }
 
 int random_number(int n) {
   if (n <= 0) return 0;
@@ -51,6 +105,7 @@ int random_number(int n) {
 
 void platform_exit(int status) {
   SdlDevices& d = sdl_devices();
+  recording_finish();
   give_back_pointer();
   close_sound();
   close_text();

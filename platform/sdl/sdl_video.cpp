@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/recording/recording.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/software/software.h"
 
@@ -188,6 +189,7 @@ void platform_move_window(int x, int y) {
 void platform_handle_event() { take_pending_events(); }
 
 void platform_flip() {
+  recording_frame_shown();
   SdlDevices& d = sdl_devices();
   const Surface& screen = screen_surface();
   if (!d.texture || screen.width == 0) return;

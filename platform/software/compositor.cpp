@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/recording/recording.h"
 #include "platform/software/software.h"
 
 namespace {
@@ -209,6 +210,7 @@ int picture_load_file(int number, const char* file_name) {
   std::string path = file_name ? file_name : "";
   if (path.empty()) return 0;
   if (path[0] != '/' && !c.program_folder.empty()) path = c.program_folder + "/" + path;
+  recording_file_read(file_name, path);
   auto picture = std::make_unique<Surface>();
   if (!decode_picture_file(path, *picture)) return 0;
   c.pictures[number] = std::move(picture);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/recording/recording.h"
 #include "platform/software/software.h"
 
 namespace {
@@ -16,6 +17,12 @@ namespace {
 std::vector<std::FILE*>& open_files() {
   static std::vector<std::FILE*> files(1, nullptr);  // handle 0 is never used
   return files;
+}
+
+// During a replay the files the game writes live in memory: the name behind each such handle.
+std::vector<std::string>& kept_in_memory() {
+  static std::vector<std::string> names;
+  return names;
 }
 
 std::FILE* file_of(int handle) {
@@ -74,9 +81,33 @@ std::FILE* open_regular_file(const char* name, bool for_update) {
   return file;
 }
 
-int file_open_read(const char* name) { return keep(open_regular_file(name, false)); }
+int file_exists(const char* name) {
+  struct stat info;
+  return name != nullptr && name[0] != 0 && stat(name, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+}
 
-int file_open_update(const char* name) { return keep(open_regular_file(name, true)); }
+int file_open_read(const char* name) {
+  recording_file_read(name, name ? name : "");
+  return keep(open_regular_file(name, false));
+}
+
+int file_open_update(const char* name) {
+  std::string content;
+  if (replay_update_file(name, content)) {
+    std::FILE* file = std::tmpfile();
+    if (!file) return 0;
+    std::fwrite(content.data(), 1, content.size(), file);
+    std::rewind(file);
+    const int handle = keep(file);
+    kept_in_memory().resize(open_files().size());
+    kept_in_memory()[handle] = name;
+    return handle;
+  }
+  if (recording_mode() == RECORDING_REPLAY) return 0;  // could not be opened when it was recorded
+  std::FILE* file = open_regular_file(name, true);
+  recording_update_file_opened(name, file);
+  return keep(file);
+}
 
 int file_read_int8(int handle) { return int8_t(read_le(handle, 1)); }
 int file_read_int16(int handle) { return int16_t(read_le(handle, 2)); }
@@ -118,6 +149,14 @@ int file_write_byte(int handle, int value) {
 void file_close(int handle) {
   std::FILE* file = file_of(handle);
   if (!file) return;
+  auto& memory = kept_in_memory();
+  if (std::size_t(handle) < memory.size() && !memory[handle].empty()) {
+    std::string content;
+    std::rewind(file);
+    for (int byte; (byte = std::fgetc(file)) != EOF;) content.push_back(char(byte));
+    replay_update_file_closed(memory[handle].c_str(), content);
+    memory[handle].clear();
+  }
   std::fclose(file);
   open_files()[handle] = nullptr;
 }

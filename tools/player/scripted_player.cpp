@@ -15,23 +15,20 @@ namespace {
 constexpr int AIM_OFFSETS[] = {0, 9, -9, 17, -17, 26, 4, -26, -4, 13, -13};
 constexpr int AIM_COUNT = sizeof(AIM_OFFSETS) / sizeof(AIM_OFFSETS[0]);
 
-struct Aim {
-  int choice = 0;
-  int last_dy = 0;
-};
-
 int sign(int value) { return (value > 0) - (value < 0); }
 
 // The offset for the next return; the end shots only away from the side walls, where the
 // ball's path two frames ahead is not certain.
-int aim_offset(const Aim& aim) {
+int aim_offset(const PlayerAim& aim) {
   const int offset = AIM_OFFSETS[aim.choice % AIM_COUNT];
   const bool near_wall = game.ball_x < 48 || game.ball_x > game.field_width - 80;
   if (near_wall && (offset > 20 || offset < -20)) return offset / 3;
   return offset;
 }
 
-void steer(Aim& aim) {
+}  // namespace
+
+void steer_player(PlayerAim& aim) {
   HeadlessBench& b = bench();
   const bool in_play = game.launch_latch == 1 && game.ball_held == 0;
   // A new aim after every return from the paddle.
@@ -50,8 +47,6 @@ void steer(Aim& aim) {
   // Free vertical movement would take the pointer's height: keep it at the usual paddle line.
   b.pending_dy = (game.field_height - 50) - b.pointer_y;
 }
-
-}  // namespace
 
 void install_levels(const std::string& folder, int first, int count) {
   namespace fs = std::filesystem;
@@ -76,7 +71,7 @@ bool start_game_from_title() {
 
 PlayOutcome play_levels(int levels_to_clear, int frame_limit, int stall_limit) {
   PlayOutcome outcome;
-  Aim aim;
+  PlayerAim aim;
   const int first_level = game.level_number;
   int progress_frame = 0, progress_bricks = game.remaining_bricks, progress_level = game.level_number;
   try {
@@ -90,7 +85,7 @@ PlayOutcome play_levels(int levels_to_clear, int frame_limit, int stall_limit) {
         outcome.stalled = true;
         break;
       }
-      steer(aim);
+      steer_player(aim);
       const int sounds_before = int(bench().sounds.size());
       const int flips_before = bench().flips, level_before = game.level_number;
       run_pass();

@@ -16,6 +16,15 @@ struct PlayOutcome {
   int frames_since_paddle = 0;  // passes since the ball last met the paddle
 };
 
+// Where the player aims its next return.
+struct PlayerAim {
+  int choice = 0;
+  int last_dy = 0;
+};
+
+// Sets the bench's button and pointer motion for the next pass: serve, follow the ball, fire.
+void steer_player(PlayerAim& aim);
+
 // Copies level files into the current folder as nivo1.zor, nivo2.zor, ... in this order.
 void install_levels(const std::string& folder, int first, int count);
 

@@ -102,8 +102,9 @@ session_begin() {
   fi
 }
 
+# launch_game [ARGUMENT...]: the game in its folder, with these command-line arguments.
 launch_game() {
-  (cd "$GAME_DIR" && exec ./pavolta) >"$WORK/game.log" 2>&1 &
+  (cd "$GAME_DIR" && exec ./pavolta "$@") >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
 }
 

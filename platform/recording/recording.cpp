@@ -1,0 +1,581 @@
+// Recorded games: the file format, the writer that puts every whole frame on disk as soon as it
+// is shown, and the reader that answers the device reads of a replay from the file. A damaged or
+// foreign file is refused or played up to the damage, never trusted.
+//
+// The file, little-endian; "name" is a length byte and that many bytes, "signed" a zigzag varint:
+//   header  magic "PAVREC\x1a\n", format (2 bytes), game version (name), seed (4 bytes),
+//           speed file: state, 0 when empty else 1, first byte (1 byte each),
+//           first level: name, size (signed, -1 missing), FNV-1a digest (8 bytes)
+//   stream  one record per device read, in the game's order, each a tag byte then its fields:
+//           0x01 snapshot, no key changed | 0x02 snapshot: count, the scan codes that changed
+//           0x10-0x17 mouse reading: pointer moves (signed, when flagged), button in the flags
+//           0x20 a frame shown | 0x30 the clock read: its change (signed)
+//           0x40 a data file read: name, size (signed), digest (8 bytes)
+#include "platform/recording/recording.h"
+#include "platform/software/software.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#ifndef PAVOLTA_VERSION
+#define PAVOLTA_VERSION "dev"
+#endif
+
+namespace {
+
+const char* const SPEED_FILE_NAME = "vitesse.txt";
+constexpr std::size_t NAME_LIMIT = 255;  // names are stored behind one length byte
+
+const char* const NOT_A_RECORDING = "Ce fichier n'est pas une partie enregistree\n ";
+const char* const DAMAGED = "Cette partie enregistree est abimee\n elle ne peut etre rejouee";
+const char* const TOO_BIG = "Cette partie enregistree est trop grosse\n elle ne peut etre rejouee";
+const char* const CANNOT_OPEN = "La partie enregistree ne peut etre ouverte\n ";
+
+// ---- byte-level writing and reading
+
+void put_u8(std::string& out, int value) { out.push_back(char(value & 255)); }
+
+void put_le(std::string& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 255));
+}
+
+void put_varint(std::string& out, uint64_t value) {
+  while (value >= 0x80) {
+    out.push_back(char((value & 0x7f) | 0x80));
+    value >>= 7;
+  }
+  out.push_back(char(value));
+}
+
+// Small changes either way take one byte.
+void put_signed(std::string& out, long long value) {
+  put_varint(out, value < 0 ? (uint64_t(-(value + 1)) << 1) | 1 : uint64_t(value) << 1);
+}
+
+void put_name(std::string& out, const std::string& name) {
+  const std::size_t length = std::min(name.size(), NAME_LIMIT);
+  put_u8(out, int(length));
+  out.append(name, 0, length);
+}
+
+struct Cursor {
+  const std::string& bytes;
+  std::size_t& position;
+  bool cut = false;  // ran past the end
+
+  bool take(std::size_t count) {
+    if (bytes.size() - position < count) {
+      cut = true;
+      return false;
+    }
+    return true;
+  }
+  int u8() {
+    if (!take(1)) return 0;
+    return uint8_t(bytes[position++]);
+  }
+  uint64_t le(int count) {
+    if (!take(std::size_t(count))) return 0;
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i) value |= uint64_t(uint8_t(bytes[position++])) << (8 * i);
+    return value;
+  }
+  // At most 10 bytes; false for a longer one.
+  bool varint(uint64_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 70; shift += 7) {
+      if (!take(1)) return false;
+      const int byte = uint8_t(bytes[position++]);
+      value |= uint64_t(byte & 0x7f) << shift;
+      if (!(byte & 0x80)) return true;
+    }
+    return false;
+  }
+  bool signed_value(long long& value, long long limit) {
+    uint64_t raw = 0;
+    if (!varint(raw)) return false;
+    const uint64_t magnitude = raw >> 1;
+    if (magnitude > uint64_t(limit)) return false;
+    value = (raw & 1) ? -(long long)magnitude - 1 : (long long)magnitude;
+    return true;
+  }
+  bool name(std::string& out) {
+    const int length = u8();
+    if (cut || !take(std::size_t(length))) return false;
+    out.assign(bytes, position, std::size_t(length));
+    position += std::size_t(length);
+    return true;
+  }
+};
+
+bool read_whole_file(const std::string& path, std::string& bytes, long long limit, bool& too_big) {
+  too_big = false;
+  std::FILE* file = open_regular_file(path.c_str(), false);  // never waits on a FIFO
+  if (!file) return false;
+  // A file that says it is too big is not read at all.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long length = std::ftell(file);
+    if (length > limit) {
+      std::fclose(file);
+      too_big = true;
+      return false;
+    }
+    std::rewind(file);
+  }
+  bytes.clear();
+  char block[65536];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+    if ((long long)(bytes.size() + got) > limit) {
+      too_big = true;
+      break;
+    }
+    bytes.append(block, got);
+  }
+  std::fclose(file);
+  return !too_big;
+}
+
+struct FileFacts {
+  long long size = -1;  // -1: missing
+  uint64_t digest = 0;
+};
+
+FileFacts facts_of(const std::string& path) {
+  FileFacts facts;
+  std::string bytes;
+  bool too_big = false;
+  if (!read_whole_file(path, bytes, RECORDING_SIZE_LIMIT, too_big)) {
+    if (too_big) facts.size = RECORDING_SIZE_LIMIT + 1;  // too big to be a level: can never match
+    return facts;
+  }
+  facts.size = (long long)bytes.size();
+  facts.digest = digest_bytes(bytes.data(), bytes.size());
+  return facts;
+}
+
+bool is_speed_file(const char* name) {
+  if (!name) return false;
+  const char* slash = std::strrchr(name, '/');
+  return std::strcmp(slash ? slash + 1 : name, SPEED_FILE_NAME) == 0;
+}
+
+// ---- the state of this run's recording or replay
+
+struct Recorder {
+  RecordingMode mode = RECORDING_OFF;
+  RecordingHeader header;
+
+  // writing
+  std::FILE* out = nullptr;
+  std::string pending;  // records not yet on disk
+  bool header_written = false;
+  bool speed_file_seen = false;
+  bool seed_taken = false;
+
+  // both directions
+  bool keys[RECORDED_KEY_COUNT] = {};
+  int pointer_x = 0, pointer_y = 0;
+  int last_tick = 0;
+  std::map<std::string, FileFacts> files_read;  // the facts last recorded per name
+
+  // replaying
+  std::string bytes;
+  std::size_t position = 0;
+  std::map<std::string, std::string> update_files;  // files the game writes, kept in memory
+  bool live_escape_stops = false;
+  ReplayEnd end;
+
+  // The device layer's box and exit, given at the start (this file is linked without one by tools).
+  RecordingDevices devices;
+};
+
+Recorder& recorder() {
+  static Recorder instance;
+  return instance;
+}
+
+// ---- writing
+
+void write_header(Recorder& r) {
+  std::string out(RECORDING_MAGIC, sizeof RECORDING_MAGIC);
+  put_le(out, RECORDING_FORMAT, 2);
+  put_name(out, r.header.game_version);
+  put_le(out, uint32_t(r.header.seed), 4);
+  put_u8(out, r.header.speed_file_state);
+  put_u8(out, r.header.speed_file_empty ? 0 : 1);
+  put_u8(out, r.header.speed_file_byte);
+  put_name(out, r.header.first_level);
+  put_signed(out, r.header.first_level_size);
+  put_le(out, r.header.first_level_digest, 8);
+  std::fwrite(out.data(), 1, out.size(), r.out);
+  r.header_written = true;
+}
+
+// Whole records only, so a game that ends in any way leaves a file that replays to its last one.
+void put_on_disk(Recorder& r) {
+  if (!r.out || !r.header_written) return;
+  if (!r.pending.empty()) std::fwrite(r.pending.data(), 1, r.pending.size(), r.out);
+  r.pending.clear();
+  std::fflush(r.out);
+}
+
+// ---- replaying
+
+[[noreturn]] void stop_replay(Recorder& r, bool refused, const std::string& message) {
+  r.end.ended = true;
+  r.end.refused = refused;
+  r.end.ran_out = !refused;
+  r.end.message = message;
+  // The box that says why must stay until it is read, unlike the replayed game's own boxes.
+  r.mode = RECORDING_OFF;
+  if (refused && r.devices.box) r.devices.box(" AIE !!", message.c_str());
+  if (r.devices.exit) r.devices.exit(0);
+  std::abort();  // a replay is only started with a way out
+}
+
+// The next record, which must be of this kind; the replay ends at the file's end, and stops when
+// the stream no longer follows the game.
+void next_record(Recorder& r, int tag, Record& record) {
+  const std::size_t at = r.position;
+  const DecodeResult result = decode_record(r.bytes, r.position, record);
+  if (result == DECODE_END) stop_replay(r, false, "");
+  if (result == DECODE_CUT) stop_replay(r, false, "la partie enregistree s'arrete au milieu d'un enregistrement");
+  if (result == DECODE_BAD || record.tag != tag)
+    stop_replay(r, true, "La partie enregistree ne suit plus le jeu\n octet " + std::to_string(at));
+}
+
+}  // namespace
+
+// ---- the format
+
+uint64_t digest_bytes(const void* data, std::size_t size, uint64_t digest) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) {
+    digest ^= bytes[i];
+    digest *= 0x100000001b3ULL;
+  }
+  return digest;
+}
+
+std::string recording_game_version() { return PAVOLTA_VERSION; }
+
+bool decode_header(const std::string& bytes, std::size_t& position, RecordingHeader& header, std::string& refusal) {
+  position = 0;
+  if (bytes.size() < sizeof RECORDING_MAGIC || std::memcmp(bytes.data(), RECORDING_MAGIC, sizeof RECORDING_MAGIC)) {
+    refusal = NOT_A_RECORDING;
+    return false;
+  }
+  position = sizeof RECORDING_MAGIC;
+  Cursor in{bytes, position};
+  header.format = int(in.le(2));
+  if (in.cut) {
+    refusal = DAMAGED;
+    return false;
+  }
+  if (header.format != RECORDING_FORMAT) {
+    refusal = "Cette partie a ete enregistree dans un autre format\n format " + std::to_string(header.format) +
+              ", ce jeu lit le format " + std::to_string(RECORDING_FORMAT);
+    return false;
+  }
+  long long size = -1;
+  bool read = in.name(header.game_version);
+  header.seed = int32_t(in.le(4));
+  header.speed_file_state = in.u8();
+  header.speed_file_empty = in.u8() == 0;
+  header.speed_file_byte = in.u8();
+  read = read && !in.cut && in.name(header.first_level) && in.signed_value(size, RECORDING_SIZE_LIMIT + 1);
+  header.first_level_digest = in.le(8);
+  if (!read || in.cut || header.speed_file_state > SPEED_FILE_UNOPENABLE) {
+    refusal = DAMAGED;
+    return false;
+  }
+  header.first_level_size = size;
+  return true;
+}
+
+DecodeResult decode_record(const std::string& bytes, std::size_t& position, Record& record) {
+  if (position >= bytes.size()) return DECODE_END;
+  const std::size_t start = position;
+  Cursor in{bytes, position};
+  const int tag = in.u8();
+  record.tag = tag;
+  bool good = true;
+  if (tag == TAG_KEYS_SAME || tag == TAG_FRAME) {
+  } else if (tag == TAG_KEYS_CHANGED) {
+    record.key_count = in.u8();
+    good = record.key_count > 0 && in.take(std::size_t(record.key_count));
+    for (int i = 0; good && i < record.key_count; ++i) record.keys[i] = uint8_t(in.u8());
+  } else if ((tag & ~7) == TAG_MOUSE) {
+    record.tag = TAG_MOUSE;
+    long long dx = 0, dy = 0;
+    if (tag & MOUSE_X_MOVED) good = in.signed_value(dx, 1 << 20);
+    if (good && (tag & MOUSE_Y_MOVED)) good = in.signed_value(dy, 1 << 20);
+    record.mouse_dx = int(dx);
+    record.mouse_dy = int(dy);
+    record.mouse_button = (tag & MOUSE_BUTTON_DOWN) ? 1 : 0;
+  } else if (tag == TAG_TICK) {
+    long long change = 0;
+    good = in.signed_value(change, 0x7fffffffLL);
+    record.tick_change = int(uint32_t(change));
+  } else if (tag == TAG_FILE) {
+    long long size = -1;
+    good = in.name(record.file_name) && in.signed_value(size, RECORDING_SIZE_LIMIT + 1);
+    record.file_size = size;
+    if (good) record.file_digest = in.le(8);
+    good = good && !in.cut;
+  } else {
+    return DECODE_BAD;
+  }
+  if (in.cut) {
+    position = start;
+    return DECODE_CUT;
+  }
+  return good ? DECODE_OK : DECODE_BAD;
+}
+
+// ---- set-up
+
+bool recording_begin_with(const char* path, int seed, const RecordingDevices& devices, std::string& error) {
+  recording_reset();
+  Recorder& r = recorder();
+  r.out = std::fopen(path, "wb");
+  if (!r.out) {
+    error = std::string("cannot write the recording ") + path;
+    return false;
+  }
+  r.devices = devices;
+  r.header.seed = seed;
+  r.header.format = RECORDING_FORMAT;
+  r.header.game_version = recording_game_version();
+  r.mode = RECORDING_WRITE;
+  return true;
+}
+
+bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices, std::string& refusal) {
+  recording_reset();
+  Recorder& r = recorder();
+  r.devices = devices;
+  RecordingHeader header;
+  std::size_t position = 0;
+  if ((long long)bytes.size() > RECORDING_SIZE_LIMIT) {
+    refusal = TOO_BIG;
+    return false;
+  }
+  if (!decode_header(bytes, position, header, refusal)) return false;
+  r.mode = RECORDING_REPLAY;
+  r.header = header;
+  r.bytes = bytes;
+  r.position = position;
+  if (header.first_level.size())
+    r.files_read[header.first_level] = {header.first_level_size, header.first_level_digest};
+  if (header.speed_file_state == SPEED_FILE_OPENED)
+    r.update_files[SPEED_FILE_NAME] = header.speed_file_empty ? "" : std::string(1, char(header.speed_file_byte));
+  return true;
+}
+
+bool read_recording_file(const char* path, std::string& bytes, std::string& refusal) {
+  bool too_big = false;
+  if (!read_whole_file(path, bytes, RECORDING_SIZE_LIMIT, too_big)) {
+    refusal = too_big ? TOO_BIG : CANNOT_OPEN;
+    return false;
+  }
+  return true;
+}
+
+void recording_reset() {
+  Recorder& r = recorder();
+  if (r.out) std::fclose(r.out);
+  r = Recorder();
+}
+
+RecordingMode recording_mode() { return recorder().mode; }
+void replay_set_live_escape_stops(bool stops) { recorder().live_escape_stops = stops; }
+const ReplayEnd& replay_end() { return recorder().end; }
+const RecordingHeader& replay_header() { return recorder().header; }
+
+// ---- hooks
+
+void recording_keyboard(bool held[RECORDED_KEY_COUNT]) {
+  Recorder& r = recorder();
+  if (r.mode == RECORDING_WRITE) {
+    uint8_t changed[RECORDED_KEY_COUNT];
+    int count = 0;
+    // Code 0 is no key, so at most 255 change at once and the count fits its byte.
+    for (int code = 1; code < RECORDED_KEY_COUNT; ++code)
+      if (held[code] != r.keys[code]) {
+        changed[count++] = uint8_t(code);
+        r.keys[code] = held[code];
+      }
+    if (count == 0) {
+      put_u8(r.pending, TAG_KEYS_SAME);
+    } else {
+      put_u8(r.pending, TAG_KEYS_CHANGED);
+      put_u8(r.pending, count);
+      r.pending.append(reinterpret_cast<const char*>(changed), std::size_t(count));
+    }
+  } else if (r.mode == RECORDING_REPLAY) {
+    if (r.live_escape_stops && held[REPLAY_STOP_KEY]) stop_replay(r, false, "");  // the viewer has seen enough
+    Record record;
+    const std::size_t at = r.position;
+    if (decode_record(r.bytes, r.position, record) == DECODE_OK && record.tag == TAG_KEYS_CHANGED) {
+    } else {
+      r.position = at;
+      next_record(r, TAG_KEYS_SAME, record);
+    }
+    for (int i = 0; i < record.key_count; ++i) r.keys[record.keys[i]] = !r.keys[record.keys[i]];
+    for (int code = 0; code < RECORDED_KEY_COUNT; ++code) held[code] = r.keys[code];
+  }
+}
+
+void recording_mouse(int& pointer_x, int& pointer_y, int& button) {
+  Recorder& r = recorder();
+  if (r.mode == RECORDING_WRITE) {
+    const int dx = pointer_x - r.pointer_x, dy = pointer_y - r.pointer_y;
+    put_u8(r.pending,
+           TAG_MOUSE | (dx ? MOUSE_X_MOVED : 0) | (dy ? MOUSE_Y_MOVED : 0) | (button ? MOUSE_BUTTON_DOWN : 0));
+    if (dx) put_signed(r.pending, dx);
+    if (dy) put_signed(r.pending, dy);
+    r.pointer_x = pointer_x;
+    r.pointer_y = pointer_y;
+  } else if (r.mode == RECORDING_REPLAY) {
+    Record record;
+    next_record(r, TAG_MOUSE, record);
+    r.pointer_x += record.mouse_dx;
+    r.pointer_y += record.mouse_dy;
+    pointer_x = r.pointer_x;
+    pointer_y = r.pointer_y;
+    button = record.mouse_button;
+  }
+}
+
+int recording_tick(int live_tick) {
+  Recorder& r = recorder();
+  if (r.mode == RECORDING_WRITE) {
+    put_u8(r.pending, TAG_TICK);
+    put_signed(r.pending, (long long)live_tick - r.last_tick);
+    r.last_tick = live_tick;
+  } else if (r.mode == RECORDING_REPLAY) {
+    Record record;
+    next_record(r, TAG_TICK, record);
+    r.last_tick = int(uint32_t(r.last_tick) + uint32_t(record.tick_change));
+    return r.last_tick;
+  }
+  return live_tick;
+}
+
+int recording_seed(int seed) {
+  Recorder& r = recorder();
+  // The header goes on disk with the first level read, after start-up has seeded the generator.
+  if (r.mode == RECORDING_WRITE && !r.header_written) r.header.seed = seed;
+  if (r.mode == RECORDING_OFF) return seed;
+  return r.header.seed;
+}
+
+void recording_frame_shown() {
+  Recorder& r = recorder();
+  if (r.mode == RECORDING_WRITE) {
+    put_u8(r.pending, TAG_FRAME);
+    put_on_disk(r);
+  } else if (r.mode == RECORDING_REPLAY) {
+    Record record;
+    next_record(r, TAG_FRAME, record);
+    r.end.frames += 1;
+  }
+}
+
+void recording_file_read(const char* name, const std::string& path) {
+  Recorder& r = recorder();
+  if (r.mode == RECORDING_OFF || !name) return;
+  const std::string key(name, std::min(std::strlen(name), NAME_LIMIT));
+  const FileFacts now = facts_of(path);
+  auto known = r.files_read.find(key);
+  const bool same_as_known =
+      known != r.files_read.end() && known->second.size == now.size && known->second.digest == now.digest;
+  if (r.mode == RECORDING_WRITE) {
+    if (same_as_known) return;
+    r.files_read[key] = now;
+    if (!r.header_written) {
+      // The first file read is the first level: the header can be written now.
+      r.header.first_level = key;
+      r.header.first_level_size = now.size;
+      r.header.first_level_digest = now.digest;
+      write_header(r);
+      return;
+    }
+    put_u8(r.pending, TAG_FILE);
+    put_name(r.pending, key);
+    put_signed(r.pending, now.size);
+    put_le(r.pending, now.digest, 8);
+    return;
+  }
+  if (same_as_known) return;
+  // A file new to the replay (or changed since the recording): the recording must say the same.
+  const std::string differ = "Les niveaux ne sont plus ceux de la partie enregistree\n " + key + " n'est plus le meme";
+  if (known != r.files_read.end()) stop_replay(r, true, differ);
+  const std::size_t at = r.position;
+  Record record;
+  if (decode_record(r.bytes, r.position, record) != DECODE_OK || record.tag != TAG_FILE || record.file_name != key) {
+    r.position = at;
+    stop_replay(r, true, differ);
+  }
+  r.files_read[key] = {record.file_size, record.file_digest};
+  if (record.file_size != now.size || record.file_digest != now.digest) stop_replay(r, true, differ);
+}
+
+bool replay_update_file(const char* name, std::string& content) {
+  Recorder& r = recorder();
+  if (r.mode != RECORDING_REPLAY || !name) return false;
+  const std::string key = is_speed_file(name) ? SPEED_FILE_NAME : name;
+  auto kept = r.update_files.find(key);
+  if (kept == r.update_files.end()) {
+    if (key == SPEED_FILE_NAME && r.header.speed_file_state == SPEED_FILE_UNOPENABLE) {
+      content.clear();
+      return false;
+    }
+    // Anything else the game keeps starts as it is on disk, and is never written back.
+    bool too_big = false;
+    std::string bytes;
+    read_whole_file(name, bytes, 1 << 20, too_big);
+    kept = r.update_files.emplace(key, bytes).first;
+  }
+  content = kept->second;
+  return true;
+}
+
+void replay_update_file_closed(const char* name, const std::string& content) {
+  Recorder& r = recorder();
+  if (r.mode != RECORDING_REPLAY || !name) return;
+  r.update_files[is_speed_file(name) ? SPEED_FILE_NAME : name] = content;
+}
+
+void recording_update_file_opened(const char* name, std::FILE* file) {
+  Recorder& r = recorder();
+  if (r.mode != RECORDING_WRITE || r.speed_file_seen || !is_speed_file(name)) return;
+  r.speed_file_seen = true;
+  if (!file) {
+    r.header.speed_file_state = SPEED_FILE_UNOPENABLE;
+    return;
+  }
+  r.header.speed_file_state = SPEED_FILE_OPENED;
+  const int first = std::fgetc(file);
+  std::rewind(file);
+  r.header.speed_file_empty = first == EOF;
+  r.header.speed_file_byte = first == EOF ? 0 : first;
+}
+
+void recording_before_box() { put_on_disk(recorder()); }
+
+void recording_finish() {
+  Recorder& r = recorder();
+  if (r.mode == RECORDING_WRITE && r.out) {
+    if (!r.header_written) write_header(r);
+    put_on_disk(r);
+    std::fclose(r.out);
+    r.out = nullptr;
+  }
+  if (r.mode == RECORDING_REPLAY) r.end.ended = true;
+}

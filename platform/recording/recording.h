@@ -1,0 +1,117 @@
+// Recorded games: a file that holds what the game read from its devices (keys, pointer, button,
+// clock, the files it loaded) so that the same game can be played again frame for frame. The
+// device layers call the hooks below at their reading points; the game itself knows nothing of it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+constexpr char RECORDING_MAGIC[8] = {'P', 'A', 'V', 'R', 'E', 'C', 0x1a, '\n'};
+constexpr int RECORDING_FORMAT = 1;
+constexpr int RECORDED_KEY_COUNT = 256;                  // game scan codes 0..255
+constexpr int REPLAY_STOP_KEY = 1;                       // Escape, on the real keyboard
+constexpr long long RECORDING_SIZE_LIMIT = 256LL << 20;  // about 250 hours of play
+
+// Stream record tags. A mouse tag carries flags in its low bits.
+enum RecordTag : uint8_t {
+  TAG_KEYS_SAME = 0x01,     // keyboard snapshot, no key changed
+  TAG_KEYS_CHANGED = 0x02,  // keyboard snapshot: count, then each scan code that went down or up
+  TAG_MOUSE = 0x10,         // mouse reading; +1 x moved, +2 y moved, +4 button down
+  TAG_FRAME = 0x20,         // a flip: one frame shown
+  TAG_TICK = 0x30,          // the millisecond clock was read: change since the last reading
+  TAG_FILE = 0x40,          // a file was read: name, size (-1 missing), digest
+};
+constexpr uint8_t MOUSE_X_MOVED = 1, MOUSE_Y_MOVED = 2, MOUSE_BUTTON_DOWN = 4;
+
+enum RecordingMode { RECORDING_OFF, RECORDING_WRITE, RECORDING_REPLAY };
+
+// What the header says.
+struct RecordingHeader {
+  int format = 0;
+  std::string game_version;
+  int32_t seed = 0;
+  int speed_file_state = 0;  // SPEED_FILE_* below
+  int speed_file_byte = 0;   // first byte, 0..255, when the file had one
+  bool speed_file_empty = true;
+  std::string first_level;          // the first file the game read
+  long long first_level_size = -1;  // -1: it was missing
+  uint64_t first_level_digest = 0;
+};
+enum { SPEED_FILE_NOT_READ = 0, SPEED_FILE_OPENED = 1, SPEED_FILE_UNOPENABLE = 2 };
+
+// One decoded stream record.
+struct Record {
+  int tag = 0;        // RecordTag, TAG_MOUSE without its flags
+  int key_count = 0;  // TAG_KEYS_CHANGED
+  uint8_t keys[RECORDED_KEY_COUNT] = {};
+  int mouse_dx = 0, mouse_dy = 0, mouse_button = 0;
+  int tick_change = 0;
+  std::string file_name;  // TAG_FILE
+  long long file_size = -1;
+  uint64_t file_digest = 0;
+};
+
+enum DecodeResult { DECODE_OK, DECODE_END, DECODE_CUT, DECODE_BAD };
+
+// ---- the format, without the game
+uint64_t digest_bytes(const void* data, std::size_t size, uint64_t digest = 0xcbf29ce484222325ULL);
+// FNV-1a, 64 bits.
+std::string recording_game_version();
+bool decode_header(const std::string& bytes, std::size_t& position, RecordingHeader& header, std::string& refusal);
+// Reads the header at the start of `bytes`; false with a French refusal text when it is not a readable one.
+DecodeResult decode_record(const std::string& bytes, std::size_t& position, Record& record);
+// The record at `position`, which moves past it; DECODE_CUT when the bytes end inside it.
+
+// ---- set-up, by the program before the game starts (recording_control.cpp, with the devices)
+struct RecordingDevices {
+  void (*box)(const char* title, const char* text) = nullptr;
+  void (*exit)(int status) = nullptr;
+};
+bool recording_begin_with(const char* path, int seed, const RecordingDevices& devices, std::string& error);
+bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices, std::string& refusal);
+bool read_recording_file(const char* path, std::string& bytes, std::string& refusal);
+
+bool recording_begin(const char* path, std::string& error);
+// Records the coming game into this file (created or emptied).
+bool replay_begin_bytes(const std::string& bytes, std::string& refusal);
+bool replay_begin(const char* path, std::string& refusal);
+// Replays the recording: every hook below then answers from it. False with a French refusal text.
+void recording_reset();
+// No recording or replay (tests start afresh).
+RecordingMode recording_mode();
+void replay_set_live_escape_stops(bool stops);
+// In the window, Escape on the real keyboard ends a replay.
+
+// How a replay ended, for the replay tool and the tests.
+struct ReplayEnd {
+  bool ended = false;
+  bool refused = false;  // the levels differ, or the stream went out of step with the game
+  bool ran_out = false;  // the recording ended before the game did
+  std::string message;   // why it ended, when not at the recording's plain end
+  long long frames = 0;  // frames replayed
+};
+const ReplayEnd& replay_end();
+const RecordingHeader& replay_header();
+
+// ---- hooks at the reading points
+void recording_keyboard(bool held[RECORDED_KEY_COUNT]);
+// After a keyboard snapshot: records it, or puts the recorded one in its place.
+void recording_mouse(int& pointer_x, int& pointer_y, int& button);
+// After a mouse reading, with the pointer already held inside the screen.
+int recording_tick(int live_tick);
+int recording_seed(int seed);
+// The seed the generator really gets: kept in the header while recording, the header's in a replay.
+void recording_frame_shown();
+// At every flip: a frame ends; the writer puts it on disk.
+void recording_file_read(const char* name, const std::string& path);
+// A data file (level, picture) is about to be read from `path`: its digest is recorded, or checked.
+bool replay_update_file(const char* name, std::string& content);
+// In a replay, files opened for writing are kept in memory: their content, false when it cannot be opened.
+void replay_update_file_closed(const char* name, const std::string& content);
+void recording_update_file_opened(const char* name, std::FILE* file);
+// While recording, the speed file's first byte as the game is about to read it.
+void recording_before_box();
+// A message box blocks the game: the frame so far goes on disk.
+void recording_finish();
+// The program ends: what is left goes on disk.

@@ -1,0 +1,330 @@
+// Recorded games on the headless twin: a scripted game over three bundled levels replays frame
+// for frame; a replay writes no file; a game cut off at any byte replays up to there; and hostile
+// recordings get a clear message or play to their end.
+#include <filesystem>
+
+#include "platform/recording/recording.h"
+#include "tests/replay/recorded_game.h"
+#include "tests/support/harness.h"
+#include "tools/replay/replay_run.h"
+
+// Readable failures: the figures of one level.
+void PrintTo(const RecordedLevel& level, std::ostream* out) {
+  *out << "{level " << level.level_number << ", " << level.frames << " frames, " << level.balls_lost << " lost}";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const RECORDING = "game.pavrec";
+
+void copy_bundled_levels(int count) {
+  for (int n = 1; n <= count; ++n) {
+    const std::string name = "nivo" + std::to_string(n) + ".zor";
+    fs::copy_file(fs::path(BUNDLED_LEVEL_DIR) / name, name, fs::copy_options::overwrite_existing);
+  }
+  for (const auto& entry : fs::directory_iterator(BUNDLED_LEVEL_DIR))
+    if (entry.path().filename().string().rfind("fond", 0) == 0)
+      fs::copy_file(entry.path(), entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+std::vector<RecordedLevel> figures_of(const ReplayReport& report) {
+  std::vector<RecordedLevel> levels;
+  for (const LevelFigures& level : report.levels)
+    levels.push_back({level.level_number, level.frames, level.balls_lost});
+  return levels;
+}
+
+using ReplayTest = GameTest;
+
+TEST_F(ReplayTest, ScriptedGameOverThreeBundledLevelsReplaysFrameForFrame) {
+  if (!fs::exists(fs::path(BUNDLED_LEVEL_DIR) / "nivo3.zor")) GTEST_SKIP() << "no bundled levels in this build";
+  copy_bundled_levels(3);
+  ScriptedGame script;
+  script.lose_ball_after = 400;
+  script.levels_to_reach = 3;
+  script.frames_in_last_level = 600;
+  const GameRecord record = record_scripted_game(RECORDING, script);
+  ASSERT_TRUE(record.finished);
+  // What the recording has to hold: a serve, power-ups, a lost ball and cleared levels.
+  ASSERT_EQ(record.levels.size(), 4u) << testing::PrintToString(record.levels);  // title, levels 1, 2 and 3
+  EXPECT_EQ(record.levels[1].balls_lost, 1);
+  EXPECT_EQ(record.levels[3].level_number, 3);
+  EXPECT_TRUE(record.capsule_fell);
+  EXPECT_TRUE(record.power_up_caught);
+
+  const ReplayReport report = replay_recording(read_file(RECORDING), 1);
+  EXPECT_FALSE(report.refused) << report.message;
+  EXPECT_EQ(report.ending, "the game ended");  // by the recorded Escape
+  EXPECT_EQ(figures_of(report), record.levels);
+  // The same sounds in the same frames, and the same boxes.
+  EXPECT_GT(record.sounds, 100);
+  EXPECT_EQ(report.sounds, record.sounds);
+  EXPECT_EQ(report.sounds_digest, record.sounds_digest);
+  ASSERT_EQ(report.boxes.size(), 1u);
+  EXPECT_EQ(report.boxes[0].rfind("yeeeeeha ! | Special remerciements", 0), 0u) << report.boxes[0];
+  ASSERT_EQ(report.digests.size(), record.digests.size());
+  for (std::size_t i = 0; i < record.digests.size(); ++i)
+    ASSERT_EQ(report.digests[i], record.digests[i]) << "frame " << i + 1 << " differs";
+  // A few bytes a frame.
+  EXPECT_LT(fs::file_size(RECORDING), 12 * record.digests.size());
+}
+
+// A short game on a small level made here, with PageUp held for a while.
+ScriptedGame short_game() {
+  ScriptedGame script;
+  script.lose_ball_after = 60;
+  script.frames_in_last_level = 500;
+  script.page_up_frames = 5;
+  return script;
+}
+
+void write_small_level() {
+  LevelSpec level;
+  for (int i = 0; i < 30; ++i) level.bricks.push_back({1 + i % 6, 64 + 32 * (i % 15), 96 + 16 * (i / 15)});
+  write_file("nivo1.zor", level_bytes(level));
+}
+
+TEST_F(ReplayTest, ReplayTakesTheRecordedSpeedAndWritesNoFile) {
+  write_small_level();
+  write_file("vitesse.txt", std::string(1, char(5)));
+  const GameRecord record = record_scripted_game(RECORDING, short_game());
+  ASSERT_TRUE(record.finished);
+  const std::string kept_speed = read_file("vitesse.txt");
+  ASSERT_EQ(kept_speed.size(), 1u);
+  ASSERT_GT(kept_speed[0], 5);  // PageUp was held
+
+  // The replay starts from the recorded 5, whatever the file says now, and leaves the file alone.
+  write_file("vitesse.txt", std::string(1, char(42)));
+  const ReplayReport report = replay_recording(read_file(RECORDING), 1);
+  EXPECT_FALSE(report.refused) << report.message;
+  EXPECT_EQ(report.digests, record.digests);
+  EXPECT_EQ(read_file("vitesse.txt"), std::string(1, char(42)));
+  // The frame delays waited were the recorded ones.
+  ASSERT_FALSE(bench().waits.empty());
+  EXPECT_EQ(bench().waits.back(), kept_speed[0]);
+}
+
+TEST_F(ReplayTest, GameCutOffAtAnyByteReplaysUpToThere) {
+  write_small_level();
+  ScriptedGame script = short_game();
+  script.end_with_escape = false;
+  const GameRecord record = record_scripted_game(RECORDING, script);
+  ASSERT_TRUE(record.finished);
+  const std::string whole = read_file(RECORDING);
+  std::size_t stream_start = 0;
+  RecordingHeader header;
+  std::string refusal;
+  ASSERT_TRUE(decode_header(whole, stream_start, header, refusal)) << refusal;
+
+  long long previous_frames = 0;
+  for (std::size_t cut = stream_start; cut <= whole.size(); cut += 1 + (whole.size() - stream_start) / 40) {
+    SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+    const ReplayReport report = replay_recording(whole.substr(0, cut), 1);
+    EXPECT_FALSE(report.refused) << report.message;
+    EXPECT_EQ(report.ending, "end of the recording");
+    EXPECT_GE(report.frames, previous_frames);
+    ASSERT_LE(report.digests.size(), record.digests.size());
+    EXPECT_TRUE(std::equal(report.digests.begin(), report.digests.end(), record.digests.begin()));
+    previous_frames = report.frames;
+  }
+  const ReplayReport full = replay_recording(whole, 1);
+  EXPECT_EQ(full.digests, record.digests);
+}
+
+// The header keeps the seed the game took from its clock; the replay seeds with it, whatever its own clock says.
+TEST_F(ReplayTest, ReplaySeedsAsTheRecordedGameDid) {
+  write_small_level();
+  bench().tick = 777;
+  const GameRecord record = record_scripted_game(RECORDING, short_game());
+  ASSERT_TRUE(record.finished);
+  std::size_t stream_start = 0;
+  RecordingHeader header;
+  std::string refusal;
+  ASSERT_TRUE(decode_header(read_file(RECORDING), stream_start, header, refusal)) << refusal;
+  EXPECT_EQ(header.seed, 777);
+
+  const ReplayReport report = replay_recording(read_file(RECORDING), 1);
+  EXPECT_EQ(report.digests, record.digests);
+  // Another seed places the stars elsewhere: the equality above is the seed's doing.
+  headless_reset();
+  reset_game_state();
+  bench().tick = 778;
+  const GameRecord other = record_scripted_game("other.pavrec", short_game());
+  ASSERT_FALSE(other.digests.empty());
+  EXPECT_NE(other.digests.front(), record.digests.front());
+}
+
+// The last level cleared: the game's closing box comes again, and the file found missing then is
+// part of what the replay checks.
+TEST_F(ReplayTest, GameEndingAfterTheLastLevelReplaysWithItsBox) {
+  LevelSpec level;  // one row of wide bricks the ball cannot miss for long
+  level.brick_width = 64;
+  for (int i = 0; i < 12; ++i) level.bricks.push_back({1 + i % 6, 16 + 64 * i, 300});
+  write_file("nivo1.zor", level_bytes(level));
+  ScriptedGame script;
+  script.levels_to_reach = 2;  // there is no level 2: the game ends after the first
+  const GameRecord record = record_scripted_game(RECORDING, script);
+  ASSERT_TRUE(record.finished);
+  ASSERT_EQ(record.levels.size(), 2u);
+
+  const ReplayReport report = replay_recording(read_file(RECORDING), 1);
+  EXPECT_EQ(report.ending, "the game ended");
+  EXPECT_EQ(report.digests, record.digests);
+  ASSERT_EQ(report.boxes.size(), 2u);
+  EXPECT_EQ(report.boxes[1], "ERREUR | c'etait le dernier nivo !!");
+
+  write_file("nivo2.zor", read_file("nivo1.zor"));
+  const ReplayReport with_more_levels = replay_recording(read_file(RECORDING), 1);
+  EXPECT_TRUE(with_more_levels.refused);
+  EXPECT_EQ(with_more_levels.message,
+            "Les niveaux ne sont plus ceux de la partie enregistree\n nivo2.zor n'est plus le meme");
+  EXPECT_EQ(with_more_levels.frames, report.frames);  // stopped where the recorded game found no level 2
+}
+
+TEST_F(ReplayTest, HugeFileIsRefusedWithoutBeingRead) {
+  write_file(RECORDING, std::string(RECORDING_MAGIC, sizeof RECORDING_MAGIC));
+  fs::resize_file(RECORDING, RECORDING_SIZE_LIMIT + 1);  // sparse: nothing is written
+  std::string bytes, refusal;
+  EXPECT_FALSE(read_recording_file(RECORDING, bytes, refusal));
+  EXPECT_NE(refusal.find("trop grosse"), std::string::npos) << refusal;
+  EXPECT_TRUE(bytes.empty());
+}
+
+// ---- hostile recordings
+
+enum Outcome {
+  REFUSED_AT_START,
+  STOPPED_WITH_MESSAGE,
+  PLAYS_TO_END,  // every recorded frame, then the end
+  PLAYS_TO_CUT,  // the recorded frames up to the cut, then the end
+};
+
+struct HostileCase {
+  const char* name;
+  void (*spoil)(std::string& bytes, std::size_t stream_start);
+  Outcome outcome;
+  const char* message;  // part of the message expected
+};
+
+void put_bytes(std::string& bytes, std::initializer_list<int> values) {
+  for (int value : values) bytes.push_back(char(value));
+}
+
+const HostileCase HOSTILE_CASES[] = {
+    {"Empty", [](std::string& b, std::size_t) { b.clear(); }, REFUSED_AT_START, "n'est pas une partie enregistree"},
+    {"WrongMagic", [](std::string& b, std::size_t) { b[0] = 'X'; }, REFUSED_AT_START,
+     "n'est pas une partie enregistree"},
+    {"TextFile", [](std::string& b, std::size_t) { b = "nivo1.zor\nnivo2.zor\n"; }, REFUSED_AT_START,
+     "n'est pas une partie enregistree"},
+    {"OtherFormatVersion", [](std::string& b, std::size_t) { b[8] = 2; }, REFUSED_AT_START, "autre format"},
+    {"CutInTheHeader", [](std::string& b, std::size_t) { b.resize(13); }, REFUSED_AT_START, "abimee"},
+    {"HugeNameLength",
+     [](std::string& b, std::size_t) {
+       b.resize(11);
+       b[10] = char(255);
+       b += "short";
+     },
+     REFUSED_AT_START, "abimee"},
+    {"HugeFirstLevelSize",
+     [](std::string& b, std::size_t start) {
+       // The size sits before the last 8 header bytes, the first level's digest.
+       b = b.substr(0, start - 9);
+       put_bytes(b, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f});
+       b += std::string(8, '\0');
+     },
+     REFUSED_AT_START, "abimee"},
+    {"HugeKeyCountAtTheEnd",
+     [](std::string& b, std::size_t) {
+       put_bytes(b, {0x02, 0xff, 1, 2, 3});
+     },
+     PLAYS_TO_END, ""},
+    {"HugeMouseMotion",
+     [](std::string& b, std::size_t) {
+       put_bytes(b, {0x01, 0x13, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
+     },
+     STOPPED_WITH_MESSAGE, "ne suit plus le jeu"},
+    {"CutInsideAMouseReading",
+     [](std::string& b, std::size_t start) {
+       // Cut just after the tag of the first mouse reading that moved the pointer.
+       std::size_t at = start;
+       Record record;
+       while (at < b.size() && !((uint8_t(b[at]) & ~7) == TAG_MOUSE && (uint8_t(b[at]) & MOUSE_X_MOVED)))
+         if (decode_record(b, at, record) != DECODE_OK) break;
+       ASSERT_LT(at, b.size());
+       b.resize(at + 1);
+     },
+     PLAYS_TO_CUT, "s'arrete au milieu d'un enregistrement"},
+    {"UnknownRecord", [](std::string& b, std::size_t) { put_bytes(b, {0x7f}); }, STOPPED_WITH_MESSAGE,
+     "ne suit plus le jeu"},
+    {"RecordsOutOfStep",
+     [](std::string& b, std::size_t) {
+       put_bytes(b, {0x20, 0x20});
+     },
+     STOPPED_WITH_MESSAGE, "ne suit plus le jeu"},
+    {"LevelChanged", [](std::string&, std::size_t) { write_file("nivo1.zor", read_file("nivo1.zor") + "x"); },
+     STOPPED_WITH_MESSAGE, "Les niveaux ne sont plus ceux de la partie enregistree\n nivo1.zor"},
+    {"LevelMissing", [](std::string&, std::size_t) { fs::remove("nivo1.zor"); }, STOPPED_WITH_MESSAGE,
+     "Les niveaux ne sont plus ceux"},
+    {"UnplayedLevelAdded", [](std::string&, std::size_t) { fs::copy_file("nivo1.zor", "nivo2.zor"); }, PLAYS_TO_END,
+     ""},
+    {"BackdropChanged", [](std::string&, std::size_t) { write_file("fond.bmp", "BM another picture"); },
+     STOPPED_WITH_MESSAGE, "fond.bmp n'est plus le meme"},
+};
+
+class HostileRecordingTest : public GameTest, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileRecordingTest, GetsAClearMessageOrPlaysToItsEnd) {
+  const HostileCase& hostile = GetParam();
+  LevelSpec level;
+  for (int i = 0; i < 30; ++i) level.bricks.push_back({1 + i % 6, 64 + 32 * (i % 15), 96 + 16 * (i / 15)});
+  level.backdrop = "fond.bmp";
+  write_file("nivo1.zor", level_bytes(level));
+  write_file("fond.bmp", "BM not really a picture");
+  ScriptedGame script = short_game();
+  script.end_with_escape = false;
+  const GameRecord record = record_scripted_game(RECORDING, script);
+  ASSERT_TRUE(record.finished);
+  std::string bytes = read_file(RECORDING);
+  std::size_t stream_start = 0;
+  RecordingHeader header;
+  std::string refusal;
+  ASSERT_TRUE(decode_header(bytes, stream_start, header, refusal));
+
+  hostile.spoil(bytes, stream_start);
+  const ReplayReport report = replay_recording(bytes, 1);
+  switch (hostile.outcome) {
+    case REFUSED_AT_START:
+      EXPECT_TRUE(report.refused);
+      EXPECT_EQ(report.ending, "refused");
+      EXPECT_EQ(report.frames, 0);
+      break;
+    case STOPPED_WITH_MESSAGE:
+      EXPECT_TRUE(report.refused);
+      EXPECT_EQ(report.ending, "stopped");
+      // The viewer is told in the game's own way.
+      ASSERT_FALSE(bench().boxes.empty());
+      EXPECT_EQ(bench().boxes.back().title, " AIE !!");
+      EXPECT_EQ(bench().boxes.back().text, report.message);
+      break;
+    case PLAYS_TO_END:
+      EXPECT_FALSE(report.refused) << report.message;
+      EXPECT_EQ(report.ending, "end of the recording");
+      EXPECT_EQ(report.digests, record.digests);
+      break;
+    case PLAYS_TO_CUT:
+      EXPECT_FALSE(report.refused) << report.message;
+      EXPECT_EQ(report.ending, "end of the recording");
+      EXPECT_GT(report.frames, 0);
+      ASSERT_LT(report.digests.size(), record.digests.size());
+      EXPECT_TRUE(std::equal(report.digests.begin(), report.digests.end(), record.digests.begin()));
+      break;
+  }
+  EXPECT_NE(report.message.find(hostile.message), std::string::npos) << report.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, HostileRecordingTest, testing::ValuesIn(HOSTILE_CASES),
+                         [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

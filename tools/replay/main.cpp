@@ -1,0 +1,65 @@
+// pavolta-replay: plays a recorded game on the headless twin, without a window, as fast as it
+// goes, and prints per level the frames shown, the balls lost and the digest of the last frame.
+// Usage: pavolta-replay FILE [--frames N] [--dir FOLDER]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/recording/recording.h"
+#include "tools/replay/replay_run.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: pavolta-replay FILE [--frames N] [--dir FOLDER]\n"
+               "  --frames N    also print the digest of every Nth frame\n"
+               "  --dir FOLDER  the game's folder, with its levels (default: the current folder)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* file = nullptr;
+  const char* folder = nullptr;
+  int digest_every = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      const long every = std::strtol(argv[++i], &end, 10);
+      if (*end || every <= 0 || every > 100000000) return usage();
+      digest_every = int(every);
+    } else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) {
+      folder = argv[++i];
+    } else if (argv[i][0] != '-' && !file) {
+      file = argv[i];
+    } else {
+      return usage();
+    }
+  }
+  if (!file) return usage();
+  std::string bytes, refusal;
+  if (!read_recording_file(file, bytes, refusal)) {
+    std::fprintf(stderr, "pavolta-replay: %s: %s\n", file, refusal.c_str());
+    return 1;
+  }
+  if (folder && chdir(folder) != 0) {
+    std::fprintf(stderr, "pavolta-replay: cannot enter %s\n", folder);
+    return 2;
+  }
+  const ReplayReport report = replay_recording(bytes, digest_every);
+  // Another version of the game may play the same inputs differently: worth knowing when figures differ.
+  if (!report.recorded_version.empty() && report.recorded_version != recording_game_version())
+    std::fprintf(stderr, "pavolta-replay: %s was recorded by version %s of the game, this is %s\n", file,
+                 report.recorded_version.c_str(), recording_game_version().c_str());
+  std::fputs(report_text(report, digest_every).c_str(), stdout);
+  if (report.refused) {
+    std::fprintf(stderr, "pavolta-replay: %s: %s\n", file, report.message.c_str());
+    return 1;
+  }
+  return 0;
+}

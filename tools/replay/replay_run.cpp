@@ -1,0 +1,150 @@
+// The replay runner: the game's start-up and passes on the headless twin, with the device reads
+// answered by the recording, and the figures gathered pass by pass.
+#include "tools/replay/replay_run.h"
+
+#include <cstdio>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "platform/recording/recording.h"
+#include "platform/software/software.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int SOUND_BALL_LOST = 2;
+constexpr std::size_t RECORD_LIMIT = 4096;  // the bench's records are trimmed past this
+
+std::string hex(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", (unsigned long long)value);
+  return text;
+}
+
+std::string one_line(const std::string& text) {
+  std::string line;
+  for (char c : text) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return line;
+}
+
+LevelFigures& current_level(ReplayReport& report, bool title) {
+  const int number = title ? 0 : game.level_number;
+  if (report.levels.empty() || report.levels.back().level_number != number) {
+    LevelFigures figures;
+    figures.level_number = number;
+    figures.level_file = title ? "" : game.level_file_name;
+    report.levels.push_back(figures);
+  }
+  return report.levels.back();
+}
+
+// One pass, and what it showed: a frame, or a level (re)load after a lost ball.
+void run_one_pass(ReplayReport& report, int digest_every) {
+  HeadlessBench& b = bench();
+  const bool title = game.loop_entry == TITLE_LOOP || game.title_shown == 0;  // the first pass shows the title
+  const int flips_before = b.flips, level_before = game.level_number;
+  const std::size_t sounds_before = b.sounds.size();
+  run_pass();
+  report.sounds += (long long)(b.sounds.size() - sounds_before);
+  report.sounds_digest = add_sounds(report.sounds_digest, sounds_before);
+  if (b.flips != flips_before) {
+    LevelFigures& level = current_level(report, title);
+    level.frames += 1;
+    level.final_digest = frame_digest();
+    report.frames += 1;
+    if (digest_every > 0 && report.frames % digest_every == 0) report.digests.push_back(level.final_digest);
+  } else if (!title && game.level_number == level_before) {
+    for (std::size_t i = sounds_before; i < b.sounds.size(); ++i)
+      if (b.sounds[i].number == SOUND_BALL_LOST) current_level(report, false).balls_lost += 1;
+  }
+  for (auto* record : {&b.waits, &b.random_requests})
+    if (record->size() > RECORD_LIMIT) record->clear();
+  if (b.sounds.size() > RECORD_LIMIT) b.sounds.clear();
+  if (b.texts.size() > RECORD_LIMIT) b.texts.clear();
+}
+
+}  // namespace
+
+// Four independent lanes of multiply and shift over pixel pairs: a whole frame in a fraction of
+// the time it takes to draw, so every frame of a long game can be compared.
+uint64_t frame_digest() {
+  const Surface& shown = bench().last_shown;
+  constexpr uint64_t MIX = 0x9e3779b97f4a7c15ULL;
+  uint64_t lanes[4] = {1, 2, 3, 4};
+  const uint32_t* pixels = shown.pixels.data();
+  const std::size_t count = shown.pixels.size();
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8)
+    for (int lane = 0; lane < 4; ++lane) {
+      const uint64_t pair = pixels[i + 2 * lane] | uint64_t(pixels[i + 2 * lane + 1]) << 32;
+      lanes[lane] = (lanes[lane] ^ pair) * MIX;
+      lanes[lane] ^= lanes[lane] >> 29;
+    }
+  uint64_t digest = digest_bytes(lanes, sizeof lanes);
+  digest = digest_bytes(pixels + i, (count - i) * sizeof(uint32_t), digest);
+  digest = digest_bytes(&shown.width, sizeof shown.width, digest);
+  return digest_bytes(&shown.height, sizeof shown.height, digest);
+}
+
+uint64_t add_sounds(uint64_t digest, std::size_t first_record) {
+  const auto& sounds = bench().sounds;
+  for (std::size_t i = first_record; i < sounds.size(); ++i) {
+    const int32_t pair[2] = {sounds[i].frame, sounds[i].number};
+    digest = digest_bytes(pair, sizeof pair, digest);
+  }
+  return digest;
+}
+
+ReplayReport replay_recording(const std::string& bytes, int digest_every) {
+  ReplayReport report;
+  headless_reset();
+  reset_game_state();
+  if (!replay_begin_bytes(bytes, report.message)) {
+    report.refused = true;
+    report.ending = "refused";
+    return report;
+  }
+  try {
+    start_up();
+    for (;;) run_one_pass(report, digest_every);
+  } catch (const HeadlessExit&) {
+  } catch (const HeadlessStuck&) {
+    report.message = "the game waited on input the recording does not hold";
+  }
+  for (const BoxRecord& box : bench().boxes) report.boxes.push_back(box.title + " | " + one_line(box.text));
+  report.recorded_version = replay_header().game_version;
+  const ReplayEnd& end = replay_end();
+  if (end.refused) {
+    report.refused = true;
+    report.message = end.message;
+    report.ending = "stopped";
+  } else if (end.ran_out) {
+    report.ending = "end of the recording";
+    if (!end.message.empty()) report.message = end.message;
+  } else {
+    report.ending = "the game ended";
+  }
+  recording_reset();
+  return report;
+}
+
+std::string report_text(const ReplayReport& report, int digest_every) {
+  std::string text;
+  for (const LevelFigures& level : report.levels) {
+    if (level.level_number == 0)
+      text += "title: " + std::to_string(level.frames) + " frames";
+    else
+      text += "level " + std::to_string(level.level_number) + " (" + level.level_file +
+              "): " + std::to_string(level.frames) + " frames, " + std::to_string(level.balls_lost) +
+              (level.balls_lost == 1 ? " ball lost" : " balls lost");
+    text += ", final frame " + hex(level.final_digest) + "\n";
+  }
+  for (std::size_t i = 0; i < report.digests.size(); ++i)
+    text += "frame " + std::to_string((long long)(i + 1) * digest_every) + ": " + hex(report.digests[i]) + "\n";
+  for (const std::string& box : report.boxes) text += "box: " + box + "\n";
+  text += "sounds: " + std::to_string(report.sounds) + " played, digest " + hex(report.sounds_digest) + "\n";
+  text += "end: " + report.ending + " after " + std::to_string(report.frames) + " frames";
+  if (!report.message.empty()) text += " (" + one_line(report.message) + ")";
+  return text + "\n";
+}
