@@ -2,6 +2,8 @@
 // the window and its keys, and the ball-speed setting.
 #pragma once
 
+#include <string>
+
 // ---- start-up and shut-down
 void start_up();
 // Brings up the platform, loads everything and runs begin_level with code 0; returns to the caller, which then runs passes.
@@ -39,3 +41,11 @@ void handle_speed_keys();
 // PageUp slower, PageDown faster: change, show, store, wait 100 ms.
 void show_frame_delay();
 // "vitesse= " and the value, at (10, field_height - 50).
+
+// ---- the level to continue from
+std::string reprise_file_path();
+// Where the record of the highest level reached is kept.
+void read_continue_level();
+// continue_record from that file (0 when missing, empty or not a plain number) and continue_level, the record when it is above 1 and its level file exists.
+void note_level_reached();
+// Raises the record to level_number when that is higher, writing the file only then.

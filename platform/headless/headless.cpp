@@ -86,6 +86,15 @@ void platform_move_window(int x, int y) {
   bench().window_ops.push_back({WINDOW_MOVE, x, y, ""});
 }
 
+void platform_set_fullscreen(int on) {
+  bench().fullscreen = on != 0;
+  bench().window_ops.push_back({WINDOW_FULLSCREEN, on != 0 ? 1 : 0, 0, ""});
+}
+
+int platform_fullscreen() { return bench().fullscreen ? 1 : 0; }
+
+int platform_focus_lost() { return bench().focus_lost ? 1 : 0; }
+
 void platform_handle_event() {}
 
 void platform_flip() {

@@ -28,11 +28,11 @@ struct BoxRecord {
   std::string title, text;
 };
 
-enum WindowOpKind { WINDOW_OPEN, WINDOW_SET_SIZE, WINDOW_MOVE };
+enum WindowOpKind { WINDOW_OPEN, WINDOW_SET_SIZE, WINDOW_MOVE, WINDOW_FULLSCREEN };
 
 struct WindowOp {
   WindowOpKind kind;
-  int a, b;           // open / set size: client width and height; move: x and y
+  int a, b;           // open / set size: client width and height; move: x and y; fullscreen: on, 0
   std::string title;  // open only
 };
 
@@ -51,6 +51,7 @@ struct HeadlessBench {
   std::deque<std::vector<int>> queued_keys;    // each snapshot takes the next of these first
   int pending_dx = 0, pending_dy = 0;          // motion delivered at the next mouse reading
   int button = 0;                              // left button as the next readings see it
+  bool focus_lost = false;                     // the window has lost the keyboard focus it had
   std::deque<int> queued_random;               // raw answers of random_number, in order
   unsigned generator = 12345;                  // used once the queue is empty
 
@@ -73,6 +74,7 @@ struct HeadlessBench {
   bool window_open = false;
   int client_width = 0, client_height = 0;
   int window_x = 0, window_y = 0;
+  bool fullscreen = false;
   std::vector<int> registered_sounds;          // numbers with a readable WAVE image
 };
 

@@ -57,6 +57,8 @@ int file_open_update(const char* name) {
   return keep(file);
 }
 
+int file_open_write(const char* name) { return keep(std::fopen(name, "wb")); }
+
 int file_read_int8(int handle) { return int8_t(read_le(handle, 1)); }
 int file_read_int16(int handle) { return int16_t(read_le(handle, 2)); }
 int file_read_int32(int handle) { return int32_t(read_le(handle, 4)); }
