@@ -100,6 +100,7 @@ void platform_handle_event() {}
 void platform_flip() {
   HeadlessBench& b = bench();
   b.last_shown = screen_surface();
+  screen_shown();
   b.flips += 1;
   b.snapshots_since_flip = 0;
 }

@@ -144,10 +144,14 @@ void present_to_window_surface(const Surface& screen) {
   if (d.window_changed && (picture.w != target->w || picture.h != target->h)) SDL_FillRect(target, nullptr, 0);
   const bool same_format = target->format->format == SDL_PIXELFORMAT_RGB888;
   if (same_format && picture.w == screen.width && picture.h == screen.height) {
-    // Pixel for pixel: one row copy each, the cheapest way there is.
-    for (int row = 0; row < screen.height; ++row)
-      std::memcpy(static_cast<uint8_t*>(target->pixels) + std::size_t(picture.y + row) * target->pitch + picture.x * 4,
-                  &screen.pixels[std::size_t(row) * screen.width], std::size_t(screen.width) * 4);
+    // Pixel for pixel. The surface still holds the last frame, so only what changed since is copied.
+    const std::vector<ScreenRect>* changes = d.window_changed ? nullptr : screen_changes_since_shown();
+    const ScreenRect whole = {0, 0, screen.width, screen.height};
+    for (const ScreenRect& r : changes ? *changes : std::vector<ScreenRect>{whole})
+      for (int row = r.y; row < r.y + r.height; ++row)
+        std::memcpy(static_cast<uint8_t*>(target->pixels) + std::size_t(picture.y + row) * target->pitch +
+                        std::size_t(picture.x + r.x) * 4,
+                    &screen.pixels[std::size_t(row) * screen.width + r.x], std::size_t(r.width) * 4);
   } else if (same_format) {
     // Filtered, so that text keeps even strokes instead of doubling every few columns.
     SDL_Rect shown = picture;
@@ -340,5 +344,6 @@ void platform_flip() {
     present_with_renderer();
   else
     present_to_window_surface(screen);
+  screen_shown();
   hold_pace();
 }

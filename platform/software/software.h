@@ -13,12 +13,22 @@ struct Surface {
   std::vector<uint32_t> pixels;  // row-major, 0x00RRGGBB; 0 is black, the transparent colour
 };
 
+struct ScreenRect {
+  int x, y, width, height;
+};
+
 inline uint32_t rgb(int red, int green, int blue) {
   return (uint32_t(red & 255) << 16) | (uint32_t(green & 255) << 8) | uint32_t(blue & 255);
 }
 
 Surface& screen_surface();
-// The back buffer (empty until the screen is opened).
+// The back buffer (empty until the screen is opened), every drawing asked for done; for reading.
+Surface& screen_for_drawing(int x, int y, int width, int height);
+// The back buffer for a drawing of its own at this place (which the compositor then knows to put back).
+const std::vector<ScreenRect>* screen_changes_since_shown();
+// The places whose pixels may differ from the last frame shown, or nullptr when the whole screen may.
+void screen_shown();
+// The present has shown the whole back buffer: the changes start afresh.
 void software_open_screen(int width, int height);
 // Makes the back buffer, black.
 const Surface* sprite_surface(int number);
