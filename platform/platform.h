@@ -41,9 +41,9 @@ int platform_focus_lost();
 void platform_handle_event();
 // Takes every pending window and input event into the device records; never waits. The close button is ignored.
 void platform_flip();
-// Shows the back buffer in the window (pixel for pixel at its own size, filtered to fill a window of any other size, in fullscreen as large as it fits with its proportions kept, centred between black bars), then holds the pace to at most 60 frames per second.
+// Shows the back buffer in the window (pixel for pixel at its own size, filtered to fill a window of any other size, in fullscreen as large as it fits with its proportions kept, centred between black bars; only what changed is copied), then holds the pace to at most 60 frames per second.
 void platform_clear_screen(int red, int green, int blue);
-// Fills the whole back buffer with one colour.
+// The whole back buffer is one colour from then on; only what the last frame drew is refilled, and nothing where a backdrop covering the screen follows.
 int platform_screen_width();
 int platform_screen_height();
 // The back buffer's size, 0 before it is opened.

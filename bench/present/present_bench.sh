@@ -106,6 +106,7 @@ measure() {
 measure "title screen"
 hold_key space
 measure "in play, ball resting, window of the picture's size"
+echo "peak memory so far (window of the picture's size): game $(peak_memory "$GAME_PID"), floor $(peak_memory "$FLOOR_PID")"
 hold_key 3
 measure "in play, stretched to 1024 x 768"
 if [ ${#WM_PIDS[@]} -gt 0 ]; then
@@ -116,6 +117,6 @@ if [ ${#WM_PIDS[@]} -gt 0 ]; then
 else
   echo "== fullscreen: not measured (openbox is not installed)"
 fi
-echo "peak memory: game $(peak_memory "$GAME_PID"), floor $(peak_memory "$FLOOR_PID")"
+echo "peak memory at the end (after fullscreen): game $(peak_memory "$GAME_PID"), floor $(peak_memory "$FLOOR_PID")"
 echo "launch to first window: game $(((box_at - launched_game) / 1000)) ms (its thanks box), floor $(((floor_at - launched) / 1000)) ms (polled every 5 ms)"
 end_with_escape

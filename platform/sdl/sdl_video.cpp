@@ -153,9 +153,18 @@ void present_to_window_surface(const Surface& screen) {
                         std::size_t(picture.x + r.x) * 4,
                     &screen.pixels[std::size_t(row) * screen.width + r.x], std::size_t(r.width) * 4);
   } else if (same_format) {
-    // Filtered, so that text keeps even strokes instead of doubling every few columns.
-    SDL_Rect shown = picture;
-    SDL_SoftStretchLinear(view, nullptr, target, &shown);
+    // Filtered, and again only where the picture changed.
+    uint32_t* origin = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                   std::size_t(picture.y) * target->pitch) + picture.x;
+    const int pitch = target->pitch / 4;
+    const std::vector<ScreenRect>* changes = d.window_changed ? nullptr : screen_changes_since_shown();
+    if (!changes) {
+      stretch_linear(screen, origin, pitch, picture.w, picture.h, {0, 0, picture.w, picture.h});
+    } else {
+      for (const ScreenRect& r : *changes)
+        stretch_linear(screen, origin, pitch, picture.w, picture.h,
+                       stretched_rect(r, screen.width, screen.height, picture.w, picture.h));
+    }
   } else {
     SDL_Rect shown = picture;
     SDL_BlitScaled(view, nullptr, target, &shown);  // another pixel format: SDL converts as it goes

@@ -40,6 +40,13 @@ void blit_opaque(const Surface& source, Surface& target, int x, int y);
 void blit_translucent(const Surface& source, Surface& target, int x, int y, int opacity);
 // Blends the non-black pixels of source onto target at opacity 0..255, clipped.
 
+void stretch_linear(const Surface& source, uint32_t* target, int pitch, int width, int height,
+                    const ScreenRect& region);
+// Writes the part inside `region` of source scaled to width x height with linear filtering, at
+// target (rows `pitch` pixels apart); any region gives the same pixels as the whole.
+ScreenRect stretched_rect(const ScreenRect& r, int source_width, int source_height, int width, int height);
+// The part of a width x height stretch that a change of source rectangle r can reach.
+
 bool decode_bmp(const unsigned char* data, std::size_t size, Surface& out);
 // Uncompressed BMP (1, 4, 8, 24 or 32 bits, either row order) to a surface; false if unreadable.
 bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out);

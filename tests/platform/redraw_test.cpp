@@ -135,3 +135,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// The stretch done place by place, as the present does it, gives the pixels of the whole.
+struct StretchCase {
+  const char* name;
+  int width, height;
+};
+
+class StretchTest : public testing::TestWithParam<StretchCase> {};
+
+TEST_P(StretchTest, ChangedPlacesGiveThePixelsOfTheWholeStretch) {
+  Surface source;
+  source.width = 50;
+  source.height = 37;
+  source.pixels.resize(std::size_t(source.width) * source.height);
+  for (int i = 0; i < int(source.pixels.size()); ++i) source.pixels[std::size_t(i)] = rgb(i * 7, i * 13, i * 3);
+  const int w = GetParam().width, h = GetParam().height;
+  std::vector<uint32_t> whole(std::size_t(w) * h, 0), pieces(std::size_t(w) * h, 0);
+  stretch_linear(source, whole.data(), w, w, h, {0, 0, w, h});
+  // Change some source places; restretch only where they reach, over the old picture.
+  std::mt19937 chance(3);
+  for (int round = 0; round < 20; ++round) {
+    pieces = whole;
+    std::vector<ScreenRect> changed;
+    for (int k = 0; k < 4; ++k) {
+      const int x = int(chance() % 50), y = int(chance() % 37);
+      const ScreenRect r = {x, y, std::min(1 + int(chance() % 6), 50 - x), std::min(1 + int(chance() % 5), 37 - y)};
+      for (int row = r.y; row < r.y + r.height; ++row)
+        for (int col = r.x; col < r.x + r.width; ++col) source.pixels[std::size_t(row) * 50 + col] = uint32_t(chance()) & 0xFFFFFF;
+      changed.push_back(r);
+    }
+    stretch_linear(source, whole.data(), w, w, h, {0, 0, w, h});
+    for (const ScreenRect& r : changed)
+      stretch_linear(source, pieces.data(), w, w, h, stretched_rect(r, 50, 37, w, h));
+    ASSERT_EQ(pieces, whole) << "round " << round;
+  }
+  // Flat source areas stay their exact colour: the filter adds no fringe of its own.
+  Surface flat = source;
+  std::fill(flat.pixels.begin(), flat.pixels.end(), rgb(200, 100, 50));
+  stretch_linear(flat, whole.data(), w, w, h, {0, 0, w, h});
+  for (uint32_t p : whole) ASSERT_EQ(p, rgb(200, 100, 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StretchTest,
+                         testing::Values(StretchCase{"Larger", 80, 59}, StretchCase{"MuchLarger", 163, 121},
+                                         StretchCase{"Smaller", 31, 20}, StretchCase{"Wider", 120, 37},
+                                         StretchCase{"SameSize", 50, 37}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
