@@ -71,7 +71,7 @@ void sprite3d_create(int number, int sprite);
 // Makes 3D sprite `number` from a sprite; it always shows the sprite's current pixels.
 void begin_scene_3d();
 void end_scene_3d();
-// Bracket translucent drawing, as the 3D service asks.
+// Bracket translucent drawing; the compositor needs nothing of them, the game calls them all the same.
 void sprite3d_draw(int number, int x, int y, int opacity);
 // Blends the 3D sprite onto the back buffer at (x, y) with opacity 0..255, black see-through, clipped.
 
@@ -101,7 +101,7 @@ int key_held(int scan_code);
 // 1 when the key with this game scan code was held in the last snapshot.
 
 void mouse_read();
-// Adds the mouse's motion since the last reading to the pointer, held inside the screen; hides and confines the system pointer.
+// Adds the mouse's motion since the last reading to the pointer, held inside the screen; hides and confines the system pointer (again, after a message box or a lost focus gave it back).
 int mouse_x();
 int mouse_y();
 // The pointer, within 0 .. screen width - 1 and 0 .. screen height - 1.
@@ -135,6 +135,7 @@ long long file_length(int handle);
 void file_write_byte(int handle, int value);
 // Writes one byte at the current position.
 void file_close(int handle);
+// Closes the file; its handle may be given to the next file opened.
 
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 
@@ -145,7 +146,7 @@ void wait_ms(int milliseconds);
 int tick_count();
 // Milliseconds since some fixed moment.
 void random_seed(int seed);
-// Seeds the generator once.
+// Seeds the generator; the game does it once, at start-up.
 int random_number(int n);
 // A uniform whole number from 0 to n inclusive.
 [[noreturn]] void platform_exit(int status);
