@@ -45,8 +45,13 @@ void take_window_event(int what) {
       give_back_pointer();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      d.window_changed = true;
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
       d.window_changed = true;
+      // The window surface still holds the last frame: shown again at once, it stays in the
+      // window through a pause too. (After a resize SDL refuses, and the next flip draws anew.)
+      if (d.last_window_surface && !d.texture) SDL_UpdateWindowSurface(d.window);
       break;
     default:
       break;
