@@ -89,8 +89,8 @@ struct GameState {
   int32_t window_x, window_y;  // outer top-left the arrow keys give the window, desktop pixels
   int8_t frame_delay;          // ms waited after every play frame (from vitesse.txt)
   int32_t fullscreen_key_was_held;  // F11 or Alt+Enter was held at the last display-key test
-  int32_t continue_record;     // highest level reached in earlier runs, from reprise.txt; 0 = none
-  int32_t continue_level;      // where C on the title starts: the record when above 1 with a file; 0 = no offer
+  int32_t continue_record;          // highest level reached in earlier runs, from reprise.txt; 0 = none
+  int32_t continue_level;           // where C on the title starts: the record when above 1 with a file; 0 = no offer
 
   // ---- level
   int32_t level_number;             // current level, from 1

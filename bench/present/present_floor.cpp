@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "present_floor: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("present floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH,
-                                        HEIGHT, SDL_WINDOW_SHOWN);
+  SDL_Window* window = SDL_CreateWindow("present floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT,
+                                        SDL_WINDOW_SHOWN);
   if (!window) {
     std::fprintf(stderr, "present_floor: %s\n", SDL_GetError());
     return 1;
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   // A frame with some of everything in it, so the copy moves real pixels.
   std::vector<uint32_t> frame(std::size_t(WIDTH) * HEIGHT);
   for (int y = 0; y < HEIGHT; ++y)
-    for (int x = 0; x < WIDTH; ++x) frame[std::size_t(y) * WIDTH + x] = uint32_t((x * 7) << 16 | (y * 3) << 8 | (x ^ y));
+    for (int x = 0; x < WIDTH; ++x)
+      frame[std::size_t(y) * WIDTH + x] = uint32_t((x * 7) << 16 | (y * 3) << 8 | (x ^ y));
 
   std::FILE* log = nullptr;
   if (const char* name = std::getenv("PAVOLTA_FRAME_LOG"); name && *name) log = std::fopen(name, "w");

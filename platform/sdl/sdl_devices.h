@@ -9,12 +9,12 @@
 struct SdlDevices {
   bool video_ready = false;  // SDL video and events are up on a real display
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;  // only when SDL_RENDER_DRIVER asks for one
-  SDL_Texture* texture = nullptr;    // streaming copy of the back buffer for that renderer
-  SDL_Surface* back_buffer_view = nullptr;  // the back buffer's pixels as an SDL surface, no copy
+  SDL_Renderer* renderer = nullptr;            // only when SDL_RENDER_DRIVER asks for one
+  SDL_Texture* texture = nullptr;              // streaming copy of the back buffer for that renderer
+  SDL_Surface* back_buffer_view = nullptr;     // the back buffer's pixels as an SDL surface, no copy
   SDL_Surface* last_window_surface = nullptr;  // the window surface the last flip drew into
   int last_surface_width = 0, last_surface_height = 0;
-  bool window_changed = true;  // resized, uncovered or fullscreen changed: bars and all go out again
+  bool window_changed = true;          // resized, uncovered or fullscreen changed: bars and all go out again
   int windowed_x = 0, windowed_y = 0;  // client place and size given back when fullscreen ends
   int windowed_width = 0, windowed_height = 0;
   bool focus_seen = false;  // the window has had the keyboard focus at least once

@@ -119,8 +119,9 @@ SDL_Surface* back_buffer_view(const Surface& screen) {
   SdlDevices& d = sdl_devices();
   if (!d.back_buffer_view || d.back_buffer_view->pixels != screen.pixels.data()) {
     if (d.back_buffer_view) SDL_FreeSurface(d.back_buffer_view);
-    d.back_buffer_view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen.pixels.data()), screen.width,
-                                                            screen.height, 32, screen.width * 4, SDL_PIXELFORMAT_RGB888);
+    d.back_buffer_view =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen.pixels.data()), screen.width, screen.height, 32,
+                                           screen.width * 4, SDL_PIXELFORMAT_RGB888);
   }
   return d.back_buffer_view;
 }
@@ -154,8 +155,9 @@ void present_to_window_surface(const Surface& screen) {
                     &screen.pixels[std::size_t(row) * screen.width + r.x], std::size_t(r.width) * 4);
   } else if (same_format) {
     // Filtered, and again only where the picture changed.
-    uint32_t* origin = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                   std::size_t(picture.y) * target->pitch) + picture.x;
+    uint32_t* origin =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + std::size_t(picture.y) * target->pitch) +
+        picture.x;
     const int pitch = target->pitch / 4;
     const std::vector<ScreenRect>* changes = d.window_changed ? nullptr : screen_changes_since_shown();
     if (!changes) {

@@ -27,10 +27,10 @@ struct Compositor {
   int base_picture = 0, base_x = 0, base_y = 0;
   unsigned base_generation = 0;
   std::vector<ScreenRect> drawn;
-  long long drawn_area = 0;    // pixels in `drawn`, overlaps counted twice
+  long long drawn_area = 0;         // pixels in `drawn`, overlaps counted twice
   std::vector<ScreenRect> changed;  // places whose pixels changed since the last frame was shown
   bool all_changed = true;          // or the whole screen did
-  bool clear_pending = false;  // a clear asked for and not yet done: a backdrop may make it moot
+  bool clear_pending = false;       // a clear asked for and not yet done: a backdrop may make it moot
   uint32_t clear_colour = 0;
   unsigned picture_generation = 0;  // changes whenever any picture does
   std::vector<std::unique_ptr<Surface>> sprites = std::vector<std::unique_ptr<Surface>>(SPRITE_NUMBER_LIMIT);

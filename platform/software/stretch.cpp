@@ -48,7 +48,8 @@ void stretch_linear(const Surface& source, uint32_t* target, int pitch, int widt
     const int row = position >> 8, fy = position & 255;
     const uint32_t* upper = &source.pixels[std::size_t(row) * source.width];
     const uint32_t* lower = &source.pixels[std::size_t(std::min(row + 1, source.height - 1)) * source.width];
-    for (int sx = span_left; sx < span_right; ++sx) blended[std::size_t(sx - span_left)] = mix(upper[sx], lower[sx], uint32_t(fy));
+    for (int sx = span_left; sx < span_right; ++sx)
+      blended[std::size_t(sx - span_left)] = mix(upper[sx], lower[sx], uint32_t(fy));
     blended[std::size_t(span_right - span_left)] = blended[std::size_t(span_right - span_left - 1)];  // the edge holds
     uint32_t* out = target + std::size_t(y) * pitch;
     for (int x = left; x < right; ++x) {

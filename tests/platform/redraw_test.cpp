@@ -47,7 +47,7 @@ std::vector<unsigned char> patterned_bmp(int width, int height, int seed) {
 struct RedrawCase {
   const char* name;
   int backdrop_width, backdrop_height, backdrop_x, backdrop_y;  // width 0: no backdrop
-  bool colour_clears;       // clear to changing colours instead of black
+  bool colour_clears;                                           // clear to changing colours instead of black
   int sprites_per_frame;
   int backdrop_change_frame;  // the backdrop is loaded anew before this frame; -1 never
 };
@@ -164,12 +164,12 @@ TEST_P(StretchTest, ChangedPlacesGiveThePixelsOfTheWholeStretch) {
       const int x = int(chance() % 50), y = int(chance() % 37);
       const ScreenRect r = {x, y, std::min(1 + int(chance() % 6), 50 - x), std::min(1 + int(chance() % 5), 37 - y)};
       for (int row = r.y; row < r.y + r.height; ++row)
-        for (int col = r.x; col < r.x + r.width; ++col) source.pixels[std::size_t(row) * 50 + col] = uint32_t(chance()) & 0xFFFFFF;
+        for (int col = r.x; col < r.x + r.width; ++col)
+          source.pixels[std::size_t(row) * 50 + col] = uint32_t(chance()) & 0xFFFFFF;
       changed.push_back(r);
     }
     stretch_linear(source, whole.data(), w, w, h, {0, 0, w, h});
-    for (const ScreenRect& r : changed)
-      stretch_linear(source, pieces.data(), w, w, h, stretched_rect(r, 50, 37, w, h));
+    for (const ScreenRect& r : changed) stretch_linear(source, pieces.data(), w, w, h, stretched_rect(r, 50, 37, w, h));
     ASSERT_EQ(pieces, whole) << "round " << round;
   }
   // Flat source areas stay their exact colour: the filter adds no fringe of its own.

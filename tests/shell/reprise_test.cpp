@@ -88,16 +88,15 @@ TEST_P(RecordFileTest, TheTitleOffersTheRecordedLevelAndCStartsThere) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RecordFileTest,
-                         testing::Values(RecordCase{"Missing", false, "", 0}, RecordCase{"Empty", true, "", 0},
-                                         RecordCase{"Nine", true, "9", 9}, RecordCase{"NineWithLineEnd", true, "9\n", 9},
-                                         RecordCase{"NineWithCrLf", true, "9\r\n", 9},
-                                         RecordCase{"Zero", true, "0", 0}, RecordCase{"One", true, "1", 0},
-                                         RecordCase{"Letters", true, "abc", 0},
-                                         RecordCase{"TooLarge", true, "99999999999", 0},
-                                         RecordCase{"Negative", true, "-5", 0}, RecordCase{"LeadingBlank", true, " 5", 0},
-                                         RecordCase{"LevelWithoutAFile", true, "12", 0}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordFileTest,
+    testing::Values(RecordCase{"Missing", false, "", 0}, RecordCase{"Empty", true, "", 0},
+                    RecordCase{"Nine", true, "9", 9}, RecordCase{"NineWithLineEnd", true, "9\n", 9},
+                    RecordCase{"NineWithCrLf", true, "9\r\n", 9}, RecordCase{"Zero", true, "0", 0},
+                    RecordCase{"One", true, "1", 0}, RecordCase{"Letters", true, "abc", 0},
+                    RecordCase{"TooLarge", true, "99999999999", 0}, RecordCase{"Negative", true, "-5", 0},
+                    RecordCase{"LeadingBlank", true, " 5", 0}, RecordCase{"LevelWithoutAFile", true, "12", 0}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(RecordFileTest, SpaceStillStartsAtLevelOneWhenThereIsARecord) {
   write_levels(9);
@@ -133,8 +132,8 @@ TEST_F(RecordTest, TheLastLevelClearedLeavesTheRecordAtTheHighestLevelThatExists
 TEST_F(RecordTest, TheFileIsNotWrittenWhenTheRecordWouldNotChange) {
   // A record written by hand, "04": rewriting it would make it "4\n".
   write_file(RECORD_FILE, "04");
-  start_playing({cleared_at_launch(), cleared_at_launch(), cleared_at_launch(), cleared_at_launch(), level_of(5),
-                 level_of(6)});
+  start_playing(
+      {cleared_at_launch(), cleared_at_launch(), cleared_at_launch(), cleared_at_launch(), level_of(5), level_of(6)});
   bench().button = 1;
   for (int level = 2; level <= 4; ++level) {
     ASSERT_TRUE(play_until_level(level));
