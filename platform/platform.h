@@ -12,32 +12,38 @@
 // Each returns 1 when the service is ready, 0 when it cannot be brought up.
 
 int platform_init_mouse();
-// Mouse input; the game does not test the answer.
+// Mouse input (and where relative picture names are looked up); the game does not test the answer.
 int platform_init_keyboard();
-// Keyboard input; also needs a real display, so 0 where there is none.
+// Keyboard input; it needs a real display, so 0 where there is none.
 int platform_init_sprites();
-// The 2D sprite and screen service.
+// The screen and its sprites: a real display and a way to show the picture in a window.
 int platform_init_sprites3d();
-// The translucent (3D) sprite service.
+// The translucent (3D) sprites, which the software compositor draws.
 int platform_init_sound();
 // Sound output with one voice per sound number.
 
 // ---- Window and screen -----------------------------------------------------------------------
 
 void platform_open_window(int client_width, int client_height, const char* title);
-// Opens the game window centred on the desktop, with title bar, close button and sizing border, shown and active.
+// Opens the game window with this client size, centred on the desktop, shown and active; it asks the window manager for a title bar, a close button and a sizing border, no minimise or maximise.
 void platform_open_screen(int width, int height);
-// Creates the back buffer of this size inside the window; flips stretch it to the client area less 5-pixel right and bottom margins.
+// Creates the back buffer of this size, black, shown in the window from the next flip; with no way to show it, no back buffer either.
 void platform_set_client_size(int width, int height);
 // Sets the window's client size; its top-left corner stays where it is.
 void platform_move_window(int x, int y);
-// Moves the window's outer top-left corner to this desktop position without resizing it.
+// Moves the window's outer top-left corner to this desktop position without resizing it; in fullscreen, the place it gets back afterwards.
+void platform_set_fullscreen(int on);
+// 1: the window fills the desktop of its display; 0: it gets back the client size and place it had before.
+int platform_fullscreen();
+// 1 while the window fills the desktop.
+int platform_focus_lost();
+// 1 while the window, having had the keyboard focus, is without it; the pointer is given back to the desktop meanwhile.
 void platform_handle_event();
-// Lets the window handle at most one pending event; never waits. The close button is ignored.
+// Takes every pending window and input event into the device records; never waits. The close button is ignored.
 void platform_flip();
-// Shows the back buffer in the window, then holds the pace to at most 60 frames per second.
+// Shows the back buffer in the window (pixel for pixel at its own size, filtered to fill a window of any other size, in fullscreen as large as it fits with its proportions kept, centred between black bars; only what changed is copied), then holds the pace to at most 60 frames per second.
 void platform_clear_screen(int red, int green, int blue);
-// Fills the whole back buffer with one colour.
+// The whole back buffer is one colour from then on; only what the last frame drew is refilled, and nothing where a backdrop covering the screen follows.
 int platform_screen_width();
 int platform_screen_height();
 // The back buffer's size, 0 before it is opened.
@@ -65,7 +71,7 @@ void sprite3d_create(int number, int sprite);
 // Makes 3D sprite `number` from a sprite; it always shows the sprite's current pixels.
 void begin_scene_3d();
 void end_scene_3d();
-// Bracket translucent drawing, as the 3D service asks.
+// Bracket translucent drawing; the compositor needs nothing of them, the game calls them all the same.
 void sprite3d_draw(int number, int x, int y, int opacity);
 // Blends the 3D sprite onto the back buffer at (x, y) with opacity 0..255, black see-through, clipped.
 
@@ -95,7 +101,7 @@ int key_held(int scan_code);
 // 1 when the key with this game scan code was held in the last snapshot.
 
 void mouse_read();
-// Adds the mouse's motion since the last reading to the pointer, held inside the screen; hides and confines the system pointer.
+// Adds the mouse's motion since the last reading to the pointer, held inside the screen; hides and confines the system pointer (again, after a message box or a lost focus gave it back).
 int mouse_x();
 int mouse_y();
 // The pointer, within 0 .. screen width - 1 and 0 .. screen height - 1.
@@ -119,6 +125,8 @@ int file_open_read(const char* name);
 // Opens an existing regular file for reading.
 int file_open_update(const char* name);
 // Opens a regular file for reading and writing, creating it empty when missing, never truncating it.
+int file_open_write(const char* name);
+// Opens a regular file for writing, creating it when missing and emptying it when not.
 int file_read_int8(int handle);
 int file_read_int16(int handle);
 int file_read_int32(int handle);
@@ -130,6 +138,7 @@ long long file_length(int handle);
 int file_write_byte(int handle, int value);
 // Writes one byte at the current position and hands it to the system: 1 once stored, 0 when it cannot be (disk full, bad handle).
 void file_close(int handle);
+// Closes the file; its handle may be given to the next file opened.
 
 // ---- Folders ---------------------------------------------------------------------------------
 
@@ -151,13 +160,13 @@ int platform_replay_from(const char* file_name);
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 
 void message_box(const char* title, const char* text);
-// A modal box with one OK button over the game window; returns once it is closed. Without a display, title and text go to standard error.
+// A modal box with one OK button over the game window, the pointer given back to reach it; returns once it is closed. When no box can be shown, title and text go to standard error.
 void wait_ms(int milliseconds);
 // Sleeps; 0 or less returns at once.
 int tick_count();
 // Milliseconds since the machine started (the system's monotonic clock), as a 32-bit count that wraps; the headless twin counts its waits instead.
 void random_seed(int seed);
-// Seeds the generator once.
+// Seeds the generator; the game does it once, at start-up.
 int random_number(int n);
 // A uniform whole number from 0 to n inclusive.
 [[noreturn]] void platform_exit(int status);

@@ -39,7 +39,7 @@ void start_title_ball();
 void move_title_ball();
 void draw_title_texts();
 void title_start_key();
-// Space: wait 200 ms and request begin_level with code 1.
+// Space: wait 200 ms and request begin_level with code 1; C with a level to continue from: the same at that level.
 
 // ---- status line
 void draw_status_line();

@@ -1,8 +1,10 @@
 // The title screen: a gold ball bouncing over the stars while the greeting, the keys of the game
-// and the credits are shown, until the player presses Space. The loop that calls these lives
-// with the main loop; this file owns the ball, the texts and the start key.
+// and the credits are shown, until the player presses Space (or C, to continue from the highest
+// level reached before). The loop that calls these lives with the main loop; this file owns the
+// ball, the texts and the start keys.
 #include <string>
 
+#include "level/level.h"
 #include "platform/platform.h"
 #include "present/credits.h"
 #include "present/present.h"
@@ -15,6 +17,8 @@ constexpr int TITLE_BALL_STEP = 5;
 constexpr int TITLE_BALL_SIZE = 32;
 constexpr int START_DELAY_MS = 200;
 constexpr int TEXT_X = 20;
+// The offer to continue sits in the empty row under the Space line, in its colour.
+constexpr int CONTINUE_LINE_Y = 130;
 
 struct TitleLine {
   int y;
@@ -77,10 +81,21 @@ void draw_title_texts() {
     const std::string text = line.text ? std::string(line.text) : " " + std::string(CREDITS_EMAIL) + " ";
     draw_text(TEXT_X, line.y, line.red, line.green, line.blue, text);
   }
+  if (game.continue_level > 1)
+    draw_text(TEXT_X, CONTINUE_LINE_Y, 234, 21, 154,
+              " appuis sur C pour reprendre au nivo " + std::to_string(game.continue_level));
 }
 
 void title_start_key() {
-  if (!key_held(KEY_SPACE)) return;
-  wait_ms(START_DELAY_MS);
-  game.restart_code = 1;  // the main loop then runs begin_level: level 1 again, ball on the paddle
+  if (key_held(KEY_SPACE)) {
+    wait_ms(START_DELAY_MS);
+    game.restart_code = 1;  // the main loop then runs begin_level: level 1 again, ball on the paddle
+    return;
+  }
+  if (key_held(KEY_C) && game.continue_level > 1) {
+    wait_ms(START_DELAY_MS);
+    game.level_number = game.continue_level;
+    game.level_file_name = level_file_name_for(game.level_number);
+    game.restart_code = 1;  // the same start as Space's, at the record's level
+  }
 }

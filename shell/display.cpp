@@ -1,5 +1,6 @@
 // The window and its screen, and the keys that act on them during play: Escape, the four window
-// sizes, the arrow keys that move the window, and P to pause.
+// sizes, F11 or Alt+Enter for fullscreen, the arrow keys that move the window, and P to pause (as
+// does the window losing the keyboard focus).
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
@@ -31,6 +32,13 @@ const WindowStep WINDOW_STEPS[] = {
     {KEY_LEFT, -4, 0},
 };
 
+// F11 or Alt+Enter; either Alt key, either Enter key.
+int fullscreen_key_held() {
+  const int alt = key_held(KEY_ALT) || key_held(KEY_ALT_GR);
+  const int enter = key_held(KEY_ENTER) || key_held(KEY_PAD_ENTER);
+  return key_held(KEY_F11) || (alt && enter) ? 1 : 0;
+}
+
 }  // namespace
 
 void open_display(int width, int height) {
@@ -40,15 +48,23 @@ void open_display(int width, int height) {
 
 void handle_display_keys() {
   if (key_held(KEY_ESCAPE)) end_program();
-  for (const WindowSize& size : WINDOW_SIZES)
-    if (key_held(size.main_key) || key_held(size.pad_key)) platform_set_client_size(size.width, size.height);
+  for (const WindowSize& size : WINDOW_SIZES) {
+    if (!key_held(size.main_key) && !key_held(size.pad_key)) continue;
+    if (platform_fullscreen()) platform_set_fullscreen(0);  // a size is a window's, so the window comes back
+    platform_set_client_size(size.width, size.height);
+  }
+  // A switch, unlike the other keys: it acts on the press, not on every frame it is held.
+  const int fullscreen_key = fullscreen_key_held();
+  if (fullscreen_key && !game.fullscreen_key_was_held) platform_set_fullscreen(platform_fullscreen() ? 0 : 1);
+  game.fullscreen_key_was_held = fullscreen_key;
   for (const WindowStep& step : WINDOW_STEPS) {
     if (!key_held(step.key)) continue;
     game.window_x += step.dx;
     game.window_y += step.dy;
     platform_move_window(game.window_x, game.window_y);
   }
-  if (key_held(KEY_P)) pause_game();
+  // Play stops as for P while another window has the keyboard: the player is not there.
+  if (key_held(KEY_P) || platform_focus_lost()) pause_game();
 }
 
 void pause_game() {

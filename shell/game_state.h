@@ -48,11 +48,17 @@ constexpr int KEY_2 = 3;
 constexpr int KEY_3 = 4;
 constexpr int KEY_0 = 11;
 constexpr int KEY_P = 25;
+constexpr int KEY_ENTER = 28;
+constexpr int KEY_C = 46;
+constexpr int KEY_ALT = 56;
 constexpr int KEY_SPACE = 57;
+constexpr int KEY_F11 = 87;
 constexpr int KEY_PAD_1 = 79;
 constexpr int KEY_PAD_2 = 80;
 constexpr int KEY_PAD_3 = 81;
 constexpr int KEY_PAD_0 = 82;
+constexpr int KEY_PAD_ENTER = 156;
+constexpr int KEY_ALT_GR = 184;
 constexpr int KEY_UP = 200;
 constexpr int KEY_PAGE_UP = 201;
 constexpr int KEY_LEFT = 203;
@@ -89,6 +95,11 @@ struct GameState {
   std::string player_level_folder;  // the player's own levels, played first; "" = none
   std::string settings_folder;      // where vitesse.txt is kept, ending in '/'
   int32_t files_installed;          // 1 when the game plays from its installed data folder
+
+  // ---- fullscreen and continuing
+  int32_t fullscreen_key_was_held;  // F11 or Alt+Enter was held at the last display-key test
+  int32_t continue_record;          // highest level reached in earlier runs, from reprise.txt; 0 = none
+  int32_t continue_level;           // where C on the title starts: the record when above 1 with a file; 0 = no offer
 
   // ---- level
   int32_t level_number;             // current level, from 1

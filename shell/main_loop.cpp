@@ -86,6 +86,7 @@ void begin_level() {
     read_frame_delay();
     clear_power_ups();
     load_level();
+    note_level_reached();  // only a level that loaded counts: after the last one the loader has ended the game
   }
   game.remaining_bricks = game.brick_count;
   game.ball_dy = -2;

@@ -60,3 +60,11 @@ std::string installed_data_folder();
 std::string player_settings_folder();
 std::string player_levels_folder();
 // The installed game's folders for this player, ending in '/'; "" when unknown.
+
+// ---- the level to continue from
+std::string reprise_file_path();
+// Where the record of the highest level reached is kept.
+void read_continue_level();
+// continue_record from that file (0 when missing, empty or not a plain number) and continue_level, the record when it is above 1 and its level file exists.
+void note_level_reached();
+// Raises the record to level_number when that is higher, writing the file only then.

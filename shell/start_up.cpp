@@ -93,6 +93,7 @@ void start_up() {
   }
   find_game_files();
   read_frame_delay();
+  read_continue_level();
   game.big_paddle_bounces = 0;
   game.ball_kind = 0;
   game.atom_frame = 1;

@@ -88,12 +88,22 @@ void platform_move_window(int x, int y) {
   bench().window_ops.push_back({WINDOW_MOVE, x, y, ""});
 }
 
+void platform_set_fullscreen(int on) {
+  bench().fullscreen = on != 0;
+  bench().window_ops.push_back({WINDOW_FULLSCREEN, on != 0 ? 1 : 0, 0, ""});
+}
+
+int platform_fullscreen() { return bench().fullscreen ? 1 : 0; }
+
+int platform_focus_lost() { return bench().focus_lost ? 1 : 0; }
+
 void platform_handle_event() {}
 
 void platform_flip() {
   recording_frame_shown();
   HeadlessBench& b = bench();
   b.last_shown = screen_surface();
+  screen_shown();
   b.flips += 1;
   b.snapshots_since_flip = 0;
 }

@@ -29,11 +29,11 @@ struct BoxRecord {
   std::string title, text;
 };
 
-enum WindowOpKind { WINDOW_OPEN, WINDOW_SET_SIZE, WINDOW_MOVE };
+enum WindowOpKind { WINDOW_OPEN, WINDOW_SET_SIZE, WINDOW_MOVE, WINDOW_FULLSCREEN };
 
 struct WindowOp {
   WindowOpKind kind;
-  int a, b;           // open / set size: client width and height; move: x and y
+  int a, b;           // open / set size: client width and height; move: x and y; fullscreen: on, 0
   std::string title;  // open only
 };
 
@@ -52,6 +52,7 @@ struct HeadlessBench {
   std::deque<std::vector<int>> queued_keys;    // each snapshot takes the next of these first
   int pending_dx = 0, pending_dy = 0;          // motion delivered at the next mouse reading
   int button = 0;                              // left button as the next readings see it
+  bool focus_lost = false;                     // the window has lost the keyboard focus it had
   std::deque<int> queued_random;               // raw answers of random_number, in order
   std::string program_folder;                  // where the program pretends to live ("" = unknown)
   std::map<std::string, std::string> environment;  // the variables the program sees
@@ -76,6 +77,7 @@ struct HeadlessBench {
   bool window_open = false;
   int client_width = 0, client_height = 0;
   int window_x = 0, window_y = 0;
+  bool fullscreen = false;
   std::vector<int> registered_sounds;          // numbers with a readable WAVE image
 };
 

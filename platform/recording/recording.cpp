@@ -11,6 +11,7 @@
 //           0x10-0x17 mouse reading: pointer moves (signed, when flagged), button in the flags
 //           0x20 a frame shown | 0x30 the clock read: its change (signed)
 //           0x40 a data file read: name, size (signed), digest (8 bytes)
+//           0x50 the record of the highest level read: 0 missing or 1 there, then its first bytes (name form)
 #include "platform/recording/recording.h"
 #include "platform/software/software.h"
 
@@ -27,6 +28,8 @@
 namespace {
 
 const char* const SPEED_FILE_NAME = "vitesse.txt";
+const char* const RECORD_FILE_NAME = "reprise.txt";  // the highest level reached
+constexpr std::size_t SETTING_LIMIT = 64;            // bytes of it kept: a line of digits needs far fewer
 constexpr std::size_t NAME_LIMIT = 255;  // names are stored behind one length byte
 
 const char* const NOT_A_RECORDING = "Ce fichier n'est pas une partie enregistree\n ";
@@ -327,6 +330,11 @@ DecodeResult decode_record(const std::string& bytes, std::size_t& position, Reco
     record.file_size = size;
     if (good) record.file_digest = in.le(8);
     good = good && !in.cut;
+  } else if (tag == TAG_SETTING) {
+    const int present = in.u8();
+    good = (present == 0 || present == 1) && in.name(record.setting);
+    record.setting_present = present == 1;
+    good = good && !in.cut;
   } else {
     return DECODE_BAD;
   }
@@ -524,6 +532,44 @@ void recording_file_read(const char* name, const std::string& path) {
   }
   r.files_read[key] = {record.file_size, record.file_digest};
   if (record.file_size != now.size || record.file_digest != now.digest) stop_replay(r, true, differ);
+}
+
+bool recording_is_setting(const char* name) {
+  if (!name) return false;
+  const char* slash = std::strrchr(name, '/');
+  return std::strcmp(slash ? slash + 1 : name, RECORD_FILE_NAME) == 0;
+}
+
+std::FILE* recording_setting_read(const char* name, std::FILE* live) {
+  Recorder& r = recorder();
+  if (r.mode == RECORDING_OFF || !recording_is_setting(name)) return live;
+  if (r.mode == RECORDING_WRITE) {
+    std::string content;
+    if (live) {
+      char block[SETTING_LIMIT];
+      content.assign(block, std::fread(block, 1, sizeof block, live));
+      std::rewind(live);
+    }
+    put_u8(r.pending, TAG_SETTING);
+    put_u8(r.pending, live ? 1 : 0);
+    put_name(r.pending, content);
+    return live;
+  }
+  // A replay reads what the recorded game read, whatever the file holds now; a recording made
+  // before the game kept this record has none, which is what that game saw.
+  if (live) std::fclose(live);
+  const std::size_t at = r.position;
+  Record record;
+  if (decode_record(r.bytes, r.position, record) != DECODE_OK || record.tag != TAG_SETTING) {
+    r.position = at;
+    return nullptr;
+  }
+  if (!record.setting_present) return nullptr;
+  std::FILE* kept = std::tmpfile();
+  if (!kept) return nullptr;
+  std::fwrite(record.setting.data(), 1, record.setting.size(), kept);
+  std::rewind(kept);
+  return kept;
 }
 
 bool replay_update_file(const char* name, std::string& content) {

@@ -21,6 +21,7 @@ enum RecordTag : uint8_t {
   TAG_FRAME = 0x20,         // a flip: one frame shown
   TAG_TICK = 0x30,          // the millisecond clock was read: change since the last reading
   TAG_FILE = 0x40,          // a file was read: name, size (-1 missing), digest
+  TAG_SETTING = 0x50,       // the record of the highest level reached was read: present, its first bytes
 };
 constexpr uint8_t MOUSE_X_MOVED = 1, MOUSE_Y_MOVED = 2, MOUSE_BUTTON_DOWN = 4;
 
@@ -48,6 +49,8 @@ struct Record {
   int mouse_dx = 0, mouse_dy = 0, mouse_button = 0;
   int tick_change = 0;
   std::string file_name;  // TAG_FILE
+  bool setting_present = false;  // TAG_SETTING: the file was there
+  std::string setting;           // TAG_SETTING: what it held (its first bytes)
   long long file_size = -1;
   uint64_t file_digest = 0;
 };
@@ -106,6 +109,11 @@ void recording_frame_shown();
 // At every flip: a frame ends; the writer puts it on disk.
 void recording_file_read(const char* name, const std::string& path);
 // A data file (level, picture) is about to be read from `path`: its digest is recorded, or checked.
+bool recording_is_setting(const char* name);
+// True for the record of the highest level reached (any folder), which the next call keeps.
+std::FILE* recording_setting_read(const char* name, std::FILE* live);
+// The record of the highest level reached, read by the game: kept in the recording as it was read,
+// and given back from the recording in a replay (0 when it was missing). Other files pass as they are.
 bool replay_update_file(const char* name, std::string& content);
 // In a replay, files opened for writing are kept in memory: their content, false when it cannot be opened.
 void replay_update_file_closed(const char* name, const std::string& content);

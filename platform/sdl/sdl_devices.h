@@ -1,5 +1,6 @@
-// What the SDL device files share: the window, its renderer and the texture the back buffer is
-// uploaded to, and the hooks each device offers to the others (event intake, giving back at exit).
+// What the SDL device files share: the window and how the back buffer reaches it (its own surface,
+// or a renderer and texture when the player asks for one), its focus, and the hooks each device
+// offers to the others (event intake, giving back at exit).
 // Only platform/sdl includes this header.
 #pragma once
 
@@ -8,8 +9,16 @@
 struct SdlDevices {
   bool video_ready = false;  // SDL video and events are up on a real display
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;  // streaming copy of the back buffer, shown stretched
+  SDL_Renderer* renderer = nullptr;            // only when SDL_RENDER_DRIVER asks for one
+  SDL_Texture* texture = nullptr;              // streaming copy of the back buffer for that renderer
+  SDL_Surface* back_buffer_view = nullptr;     // the back buffer's pixels as an SDL surface, no copy
+  SDL_Surface* last_window_surface = nullptr;  // the window surface the last flip drew into
+  int last_surface_width = 0, last_surface_height = 0;
+  bool window_changed = true;          // resized, uncovered or fullscreen changed: bars and all go out again
+  int windowed_x = 0, windowed_y = 0;  // client place and size given back when fullscreen ends
+  int windowed_width = 0, windowed_height = 0;
+  bool focus_seen = false;  // the window has had the keyboard focus at least once
+  bool focused = false;     // it has it now
 };
 
 SdlDevices& sdl_devices();
@@ -18,6 +27,10 @@ bool bring_up_video();
 // SDL video and events on a real display (not an offscreen or dummy driver); true once up.
 void take_pending_events();
 // Empties SDL's event queue into the keyboard and mouse records; window events need nothing more.
+void ask_for_move_resize_close(SDL_Window* window);
+// Asks the window manager for a title bar, close button and sizing border, without minimise or maximise.
+void close_video();
+// Frees the window, its renderer or surface view.
 void centre_pointer(int width, int height);
 // Puts the game's pointer at the middle of a screen of this size, where the paddle waits at the start.
 void give_back_pointer();

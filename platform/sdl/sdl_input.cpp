@@ -32,6 +32,34 @@ void take_key(const SDL_KeyboardEvent& key, bool down) {
   input.key_down[code] = down;
 }
 
+void take_window_event(int what) {
+  SdlDevices& d = sdl_devices();
+  switch (what) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      d.focus_seen = d.focused = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      d.focused = false;
+      // Keys let go while another window had the focus never send their release here.
+      std::fill(std::begin(input.key_down), std::end(input.key_down), false);
+      input.button_down = false;
+      // The desktop gets its pointer back until the game reads the mouse again.
+      give_back_pointer();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      d.window_changed = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      d.window_changed = true;
+      // The window surface still holds the last frame: shown again at once, it stays in the
+      // window through a pause too. (After a resize SDL refuses, and the next flip draws anew.)
+      if (d.last_window_surface && !d.texture) SDL_UpdateWindowSurface(d.window);
+      break;
+    default:
+      break;
+  }
+}
+
 void take_event(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -51,11 +79,7 @@ void take_event(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_LEFT) input.button_down = false;
       break;
     case SDL_WINDOWEVENT:
-      // Keys let go while another window had the focus never send their release here.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        std::fill(std::begin(input.key_down), std::end(input.key_down), false);
-        input.button_down = false;
-      }
+      take_window_event(event.window.event);
       break;
     default:
       break;  // the close button among them: the game ignores it

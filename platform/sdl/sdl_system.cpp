@@ -104,19 +104,13 @@ int random_number(int n) {
 }
 
 void platform_exit(int status) {
-  SdlDevices& d = sdl_devices();
   recording_finish();
   give_back_pointer();
   close_sound();
   close_text();
   close_frame_log();
   close_all_files();
-  if (d.texture) SDL_DestroyTexture(d.texture);
-  if (d.renderer) SDL_DestroyRenderer(d.renderer);
-  if (d.window) SDL_DestroyWindow(d.window);
-  d.texture = nullptr;
-  d.renderer = nullptr;
-  d.window = nullptr;
+  close_video();
   SDL_Quit();
   std::exit(status);
 }

@@ -93,7 +93,7 @@ const RenderedLine* rendered_line(const std::string& utf8_text) {
 }
 
 void blend_line(const RenderedLine& line, int x, int y, uint32_t colour) {
-  Surface& screen = screen_surface();
+  Surface& screen = screen_for_drawing(x, y, line.width, line.height);
   const int left = std::max(0, -x), top = std::max(0, -y);
   const int right = std::min(line.width, screen.width - x), bottom = std::min(line.height, screen.height - y);
   for (int row = top; row < bottom; ++row) {

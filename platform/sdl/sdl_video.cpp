@@ -1,6 +1,7 @@
-// The window and its screen on SDL: the video start-up checks, the centred resizable window, the
-// back buffer shown stretched at each flip, and the pace of at most 60 frames per second, kept by
-// the clock rather than by the monitor so a fast monitor never makes the game faster.
+// The window and its screen on SDL: the video start-up checks, the centred resizable window and
+// its fullscreen state, the back buffer copied or stretched into the window at each flip, and the
+// pace of at most 60 frames per second, kept by the clock rather than by the monitor so a fast
+// monitor never makes the game faster.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -79,10 +80,16 @@ bool has_render_driver(const char* name) {
   return false;
 }
 
-// The picture is composed in software, so the present only uploads and stretches it. SDL's software
-// renderer does that for a fraction of what OpenGL on a software rasteriser costs on a machine
-// without a graphics card; a player who wants another renderer names it in SDL_RENDER_DRIVER,
-// which SDL reads itself and which wins over these defaults.
+// The picture is composed in software, so the present only has to bring it to the window. By
+// default it is copied (or stretched) once into the window's own surface, which on X11 is shared
+// memory the X server reads directly: no texture, no renderer, no second copy. A player who wants
+// a renderer names it in SDL_RENDER_DRIVER, which SDL reads itself and which wins over these
+// defaults; the picture then goes through a streaming texture.
+bool renderer_asked_for() {
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  return driver && *driver;
+}
+
 void choose_present_path() {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
@@ -91,6 +98,113 @@ void choose_present_path() {
   // Ctrl+C in the terminal and a system shutdown must still end the game: SDL would turn them
   // into close requests, which the game ignores.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+// Where the picture lands in an output of this size: the whole of it in a window, which the
+// player may stretch as they like; in fullscreen as large as it fits with its proportions kept,
+// centred between black bars.
+SDL_Rect picture_rect(int output_width, int output_height, int width, int height, bool keep_proportions) {
+  if (!keep_proportions || width <= 0 || height <= 0) return {0, 0, output_width, output_height};
+  int shown_width = output_width, shown_height = output_height;
+  if (static_cast<long long>(output_width) * height <= static_cast<long long>(output_height) * width)
+    shown_height = int((static_cast<long long>(output_width) * height + width / 2) / width);
+  else
+    shown_width = int((static_cast<long long>(output_height) * width + height / 2) / height);
+  return {(output_width - shown_width) / 2, (output_height - shown_height) / 2, shown_width, shown_height};
+}
+
+bool is_fullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+// The back buffer's pixels seen as an SDL surface (no copy), for SDL's blits and stretches.
+SDL_Surface* back_buffer_view(const Surface& screen) {
+  SdlDevices& d = sdl_devices();
+  if (!d.back_buffer_view || d.back_buffer_view->pixels != screen.pixels.data()) {
+    if (d.back_buffer_view) SDL_FreeSurface(d.back_buffer_view);
+    d.back_buffer_view =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen.pixels.data()), screen.width, screen.height, 32,
+                                           screen.width * 4, SDL_PIXELFORMAT_RGB888);
+  }
+  return d.back_buffer_view;
+}
+
+// One copy of the back buffer into the window's surface, then the X server is told which part
+// changed: the picture alone, unless the surface is new or was uncovered, when the bars go too.
+void present_to_window_surface(const Surface& screen) {
+  SdlDevices& d = sdl_devices();
+  // Got every time: SDL makes a new one after a resize or a fullscreen change, and the old one
+  // must never be drawn into.
+  SDL_Surface* target = SDL_GetWindowSurface(d.window);
+  SDL_Surface* view = back_buffer_view(screen);
+  if (!target || !view) return;
+  if (target != d.last_window_surface || target->w != d.last_surface_width || target->h != d.last_surface_height) {
+    d.last_window_surface = target;
+    d.last_surface_width = target->w;
+    d.last_surface_height = target->h;
+    d.window_changed = true;
+  }
+  const SDL_Rect picture = picture_rect(target->w, target->h, screen.width, screen.height, is_fullscreen(d.window));
+  if (d.window_changed && (picture.w != target->w || picture.h != target->h)) SDL_FillRect(target, nullptr, 0);
+  const bool same_format = target->format->format == SDL_PIXELFORMAT_RGB888;
+  if (same_format && picture.w == screen.width && picture.h == screen.height) {
+    // Pixel for pixel. The surface still holds the last frame, so only what changed since is copied.
+    const std::vector<ScreenRect>* changes = d.window_changed ? nullptr : screen_changes_since_shown();
+    const ScreenRect whole = {0, 0, screen.width, screen.height};
+    for (const ScreenRect& r : changes ? *changes : std::vector<ScreenRect>{whole})
+      for (int row = r.y; row < r.y + r.height; ++row)
+        std::memcpy(static_cast<uint8_t*>(target->pixels) + std::size_t(picture.y + row) * target->pitch +
+                        std::size_t(picture.x + r.x) * 4,
+                    &screen.pixels[std::size_t(row) * screen.width + r.x], std::size_t(r.width) * 4);
+  } else if (same_format) {
+    // Filtered, and again only where the picture changed.
+    uint32_t* origin =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + std::size_t(picture.y) * target->pitch) +
+        picture.x;
+    const int pitch = target->pitch / 4;
+    const std::vector<ScreenRect>* changes = d.window_changed ? nullptr : screen_changes_since_shown();
+    if (!changes) {
+      stretch_linear(screen, origin, pitch, picture.w, picture.h, {0, 0, picture.w, picture.h});
+    } else {
+      for (const ScreenRect& r : *changes)
+        stretch_linear(screen, origin, pitch, picture.w, picture.h,
+                       stretched_rect(r, screen.width, screen.height, picture.w, picture.h));
+    }
+  } else {
+    SDL_Rect shown = picture;
+    SDL_BlitScaled(view, nullptr, target, &shown);  // another pixel format: SDL converts as it goes
+  }
+  if (d.window_changed)
+    SDL_UpdateWindowSurface(d.window);
+  else
+    SDL_UpdateWindowSurfaceRects(d.window, &picture, 1);
+  d.window_changed = false;
+}
+
+void present_with_renderer() {
+  SdlDevices& d = sdl_devices();
+  const Surface& screen = screen_surface();
+  SDL_UpdateTexture(d.texture, nullptr, screen.pixels.data(), screen.width * 4);
+  int output_width = 0, output_height = 0;
+  SDL_GetRendererOutputSize(d.renderer, &output_width, &output_height);
+  const SDL_Rect picture =
+      picture_rect(output_width, output_height, screen.width, screen.height, is_fullscreen(d.window));
+  if (picture.w != output_width || picture.h != output_height) {
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+  }
+  SDL_RenderCopy(d.renderer, d.texture, nullptr, &picture);
+  SDL_RenderPresent(d.renderer);
+}
+
+bool open_renderer(int width, int height) {
+  SdlDevices& d = sdl_devices();
+  d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+  if (d.renderer)
+    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!d.texture) return false;
+  // A window of the screen's own size shows it pixel for pixel; a stretched one is filtered so
+  // that text keeps even strokes.
+  SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeLinear);
+  return true;
 }
 
 }  // namespace
@@ -120,6 +234,19 @@ void close_frame_log() {
   frame_log.file = nullptr;
 }
 
+void close_video() {
+  SdlDevices& d = sdl_devices();
+  if (d.back_buffer_view) SDL_FreeSurface(d.back_buffer_view);
+  if (d.texture) SDL_DestroyTexture(d.texture);
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);
+  if (d.window) SDL_DestroyWindow(d.window);
+  d.back_buffer_view = nullptr;
+  d.texture = nullptr;
+  d.renderer = nullptr;
+  d.window = nullptr;
+  d.last_window_surface = nullptr;
+}
+
 // ---- start-up checks
 
 int platform_init_mouse() {
@@ -145,8 +272,11 @@ void platform_open_window(int client_width, int client_height, const char* title
   if (!d.video_ready || d.window) return;
   d.window =
       SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, client_width),
-                       std::max(1, client_height), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                       std::max(1, client_height), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!d.window) return;
+  // Asked before the window is first shown, so the window manager frames it that way from the start.
+  ask_for_move_resize_close(d.window);
+  SDL_ShowWindow(d.window);
   SDL_RaiseWindow(d.window);
   take_pending_events();
 }
@@ -154,14 +284,11 @@ void platform_open_window(int client_width, int client_height, const char* title
 void platform_open_screen(int width, int height) {
   SdlDevices& d = sdl_devices();
   if (!d.window) return;
-  d.renderer = SDL_CreateRenderer(d.window, -1, 0);
-  if (d.renderer)
-    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   // Without a way to show it, no back buffer either: the first sprite then cannot be made.
-  if (!d.texture) return;
-  // A window of the screen's own size shows it pixel for pixel; a stretched one is filtered so
-  // that text keeps even strokes instead of doubling every few columns.
-  SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeLinear);
+  if (renderer_asked_for() || !SDL_GetWindowSurface(d.window)) {
+    if (!open_renderer(width, height)) return;
+  }
+  d.window_changed = true;
   software_open_screen(width, height);
   // The paddle starts where start-up put it, in the middle, until the player moves the mouse.
   centre_pointer(width, height);
@@ -183,7 +310,38 @@ void platform_move_window(int x, int y) {
   // where the window manager tells it (without a window manager there is no frame).
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(d.window, &top, &left, &bottom, &right) != 0) top = left = 0;
+  if (is_fullscreen(d.window)) {
+    // The place the window gets back when fullscreen ends.
+    d.windowed_x = x + left;
+    d.windowed_y = y + top;
+    return;
+  }
   SDL_SetWindowPosition(d.window, x + left, y + top);
+}
+
+void platform_set_fullscreen(int on) {
+  SdlDevices& d = sdl_devices();
+  if (!d.window || (on != 0) == is_fullscreen(d.window)) return;
+  if (on) {
+    SDL_GetWindowPosition(d.window, &d.windowed_x, &d.windowed_y);
+    SDL_GetWindowSize(d.window, &d.windowed_width, &d.windowed_height);
+    SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(d.window, 0);
+    SDL_SetWindowSize(d.window, std::max(1, d.windowed_width), std::max(1, d.windowed_height));
+    SDL_SetWindowPosition(d.window, d.windowed_x, d.windowed_y);
+  }
+  d.window_changed = true;
+}
+
+int platform_fullscreen() {
+  SdlDevices& d = sdl_devices();
+  return d.window && is_fullscreen(d.window) ? 1 : 0;
+}
+
+int platform_focus_lost() {
+  const SdlDevices& d = sdl_devices();
+  return d.window && d.focus_seen && !d.focused ? 1 : 0;
 }
 
 void platform_handle_event() { take_pending_events(); }
@@ -192,16 +350,13 @@ void platform_flip() {
   recording_frame_shown();
   SdlDevices& d = sdl_devices();
   const Surface& screen = screen_surface();
-  if (!d.texture || screen.width == 0) return;
+  if (!d.window || screen.width == 0) return;
   log_flip();
   take_pending_events();
-  SDL_UpdateTexture(d.texture, nullptr, screen.pixels.data(), screen.width * 4);
-  int client_width = 0, client_height = 0;
-  SDL_GetRendererOutputSize(d.renderer, &client_width, &client_height);
-  // The picture fills the whole client area, so a window of the screen's own size shows every
-  // pixel as drawn; the window's frame stands for the narrow right and bottom margins.
-  const SDL_Rect picture = {0, 0, client_width, client_height};
-  SDL_RenderCopy(d.renderer, d.texture, nullptr, &picture);
-  SDL_RenderPresent(d.renderer);
+  if (d.texture)
+    present_with_renderer();
+  else
+    present_to_window_surface(screen);
+  screen_shown();
   hold_pace();
 }

@@ -1,6 +1,8 @@
 // The software compositor: the back buffer, numbered sprites and 3D sprites, pictures, opaque and
 // translucent drawing, and the pixel-exact contact test. The same code draws in the real game,
-// in the headless twin and in the level tool's renderer.
+// in the headless twin and in the level tool's renderer. Every frame is drawn anew over a clear
+// or a backdrop, so the back buffer remembers what lies under the last frame's drawings and puts
+// back only those places instead of refilling and recopying the whole screen.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -14,8 +16,24 @@ namespace {
 constexpr int PICTURE_NUMBER_LIMIT = 10000;
 constexpr int MAX_SPRITE_SIDE = 4096;
 
+// What the back buffer holds under the frame's drawings: one colour, or a picture covering the
+// whole screen; `drawn` lists the places drawn over it since.
+enum BaseKind { BASE_NONE, BASE_COLOUR, BASE_PICTURE };
+constexpr std::size_t MAX_DRAWN_RECTS = 8192;  // past this a whole-screen refill is as cheap
+
 struct Compositor {
   Surface screen;
+  BaseKind base = BASE_NONE;
+  uint32_t base_colour = 0;
+  int base_picture = 0, base_x = 0, base_y = 0;
+  unsigned base_generation = 0;
+  std::vector<ScreenRect> drawn;
+  long long drawn_area = 0;         // pixels in `drawn`, overlaps counted twice
+  std::vector<ScreenRect> changed;  // places whose pixels changed since the last frame was shown
+  bool all_changed = true;          // or the whole screen did
+  bool clear_pending = false;       // a clear asked for and not yet done: a backdrop may make it moot
+  uint32_t clear_colour = 0;
+  unsigned picture_generation = 0;  // changes whenever any picture does
   std::vector<std::unique_ptr<Surface>> sprites = std::vector<std::unique_ptr<Surface>>(SPRITE_NUMBER_LIMIT);
   std::vector<int> sprite3d_source = std::vector<int>(SPRITE_NUMBER_LIMIT, -1);
   std::vector<std::unique_ptr<Surface>> pictures = std::vector<std::unique_ptr<Surface>>(PICTURE_NUMBER_LIMIT);
@@ -49,15 +67,161 @@ bool clip(const Surface& source, const Surface& target, int x, int y, ClipRect& 
   return true;
 }
 
+void fill_rect(Surface& target, const ScreenRect& r, uint32_t colour) {
+  for (int row = r.y; row < r.y + r.height; ++row) {
+    uint32_t* start = &target.pixels[std::size_t(row) * target.width + r.x];
+    if (colour == 0)
+      std::memset(start, 0, std::size_t(r.width) * sizeof(uint32_t));
+    else
+      std::fill(start, start + r.width, colour);
+  }
+}
+
+// Putting back many small places costs more than one sweep of the whole screen.
+bool few_places_drawn() {
+  const Compositor& c = compositor();
+  return c.drawn_area * 4 < static_cast<long long>(c.screen.width) * c.screen.height;
+}
+
+void forget_drawn() {
+  compositor().drawn.clear();
+  compositor().drawn_area = 0;
+}
+
+void note_changed(const ScreenRect& r) {
+  Compositor& c = compositor();
+  if (c.all_changed) return;
+  if (c.changed.size() >= MAX_DRAWN_RECTS) {
+    c.all_changed = true;
+    c.changed.clear();
+    return;
+  }
+  c.changed.push_back(r);
+}
+
+void note_all_changed() {
+  compositor().all_changed = true;
+  compositor().changed.clear();
+}
+
+void fill_screen(Surface& screen, uint32_t colour) {
+  if (screen.pixels.empty()) return;
+  if (colour == 0)
+    std::memset(screen.pixels.data(), 0, screen.pixels.size() * sizeof(uint32_t));
+  else
+    std::fill(screen.pixels.begin(), screen.pixels.end(), colour);
+}
+
+// Does a pending clear: only the places drawn since the last clear to the same colour, when
+// that is what lies under them, else the whole screen.
+void settle_clear() {
+  Compositor& c = compositor();
+  if (!c.clear_pending) return;
+  c.clear_pending = false;
+  if (c.base == BASE_COLOUR && c.base_colour == c.clear_colour && few_places_drawn()) {
+    for (const ScreenRect& r : c.drawn) {
+      fill_rect(c.screen, r, c.clear_colour);
+      note_changed(r);
+    }
+  } else {
+    fill_screen(c.screen, c.clear_colour);
+    note_all_changed();
+  }
+  c.base = BASE_COLOUR;
+  c.base_colour = c.clear_colour;
+  forget_drawn();
+}
+
+// Notes a place about to be drawn over, clipped to the screen.
+void note_drawn(int x, int y, int width, int height) {
+  Compositor& c = compositor();
+  const int left = std::max(0, x), top = std::max(0, y);
+  const int right = std::min(c.screen.width, x + width), bottom = std::min(c.screen.height, y + height);
+  if (right <= left || bottom <= top) return;
+  note_changed({left, top, right - left, bottom - top});
+  if (c.base == BASE_NONE) return;
+  if (c.drawn.size() >= MAX_DRAWN_RECTS) {
+    c.base = BASE_NONE;
+    forget_drawn();
+    return;
+  }
+  c.drawn.push_back({left, top, right - left, bottom - top});
+  c.drawn_area += static_cast<long long>(right - left) * (bottom - top);
+}
+
+// The back buffer for a drawing at this place: any pending clear done first.
+Surface& screen_to_draw(int x, int y, int width, int height) {
+  settle_clear();
+  note_drawn(x, y, width, height);
+  return compositor().screen;
+}
+
+// A picture drawn opaque over the whole screen hides everything below it, the pending clear
+// included: when it is the same picture at the same place as under the last frame, putting it
+// back where that frame drew is enough.
+bool draw_covering_picture(int handle, const Surface& picture, int x, int y) {
+  Compositor& c = compositor();
+  if (x > 0 || y > 0 || int64_t(x) + picture.width < c.screen.width || int64_t(y) + picture.height < c.screen.height)
+    return false;
+  const bool same_base = c.base == BASE_PICTURE && c.base_picture == handle && c.base_x == x && c.base_y == y &&
+                         c.base_generation == c.picture_generation && few_places_drawn();
+  if (same_base) {
+    for (const ScreenRect& r : c.drawn) {
+      for (int row = r.y; row < r.y + r.height; ++row) {
+        const uint32_t* from = &picture.pixels[std::size_t(row - y) * picture.width + (r.x - x)];
+        std::copy(from, from + r.width, &c.screen.pixels[std::size_t(row) * c.screen.width + r.x]);
+      }
+      note_changed(r);
+    }
+  } else {
+    blit_opaque(picture, c.screen, x, y);
+    note_all_changed();
+  }
+  c.clear_pending = false;
+  c.base = BASE_PICTURE;
+  c.base_picture = handle;
+  c.base_x = x;
+  c.base_y = y;
+  c.base_generation = c.picture_generation;
+  forget_drawn();
+  return true;
+}
+
 }  // namespace
 
-Surface& screen_surface() { return compositor().screen; }
+Surface& screen_surface() {
+  settle_clear();
+  return compositor().screen;
+}
+
+Surface& screen_for_drawing(int x, int y, int width, int height) { return screen_to_draw(x, y, width, height); }
+
+const std::vector<ScreenRect>* screen_changes_since_shown() {
+  settle_clear();
+  const Compositor& c = compositor();
+  long long area = 0;
+  for (const ScreenRect& r : c.changed) area += static_cast<long long>(r.width) * r.height;
+  // Many scattered places cost more to copy one by one than the whole screen at once.
+  if (c.all_changed || area * 2 > static_cast<long long>(c.screen.width) * c.screen.height) return nullptr;
+  return &c.changed;
+}
+
+void screen_shown() {
+  compositor().all_changed = false;
+  compositor().changed.clear();
+}
 
 void software_open_screen(int width, int height) {
-  Surface& screen = compositor().screen;
+  Compositor& c = compositor();
+  Surface& screen = c.screen;
   screen.width = std::clamp(width, 0, MAX_SPRITE_SIDE);
   screen.height = std::clamp(height, 0, MAX_SPRITE_SIDE);
   screen.pixels.assign(std::size_t(screen.width) * screen.height, 0);
+  c.base = BASE_COLOUR;
+  c.base_colour = 0;
+  forget_drawn();
+  note_all_changed();
+  c.clear_pending = false;
 }
 
 const Surface* sprite_surface(int number) { return sprite_pixels(number); }
@@ -71,6 +235,11 @@ void set_program_folder(const std::string& folder) { compositor().program_folder
 void software_reset() {
   Compositor& c = compositor();
   c.screen = Surface();
+  c.base = BASE_NONE;
+  forget_drawn();
+  note_all_changed();
+  c.clear_pending = false;
+  c.picture_generation += 1;
   for (auto& sprite : c.sprites) sprite.reset();
   std::fill(c.sprite3d_source.begin(), c.sprite3d_source.end(), -1);
   for (auto& picture : c.pictures) picture.reset();
@@ -137,7 +306,7 @@ void sprite_fill_rect(int sprite, int x, int y, int width, int height, int red, 
 
 void sprite_draw(int sprite, int x, int y) {
   const Surface* source = sprite_pixels(sprite);
-  if (source) blit_opaque(*source, compositor().screen, x, y);
+  if (source) blit_opaque(*source, screen_to_draw(x, y, source->width, source->height), x, y);
 }
 
 int sprite_contact(int sprite_a, int x_a, int y_a, int sprite_b, int x_b, int y_b) {
@@ -169,19 +338,17 @@ void end_scene_3d() {}
 void sprite3d_draw(int number, int x, int y, int opacity) {
   if (!valid_sprite_number(number)) return;
   const Surface* source = sprite_pixels(compositor().sprite3d_source[number]);
-  if (source) blit_translucent(*source, compositor().screen, x, y, opacity);
+  if (source) blit_translucent(*source, screen_to_draw(x, y, source->width, source->height), x, y, opacity);
 }
 
 // ---- screen ---------------------------------------------------------------------------------
 
+// Every frame ends with this; it is done when the next drawing comes, and not at all when that
+// drawing is a backdrop that covers the whole screen.
 void platform_clear_screen(int red, int green, int blue) {
-  Surface& screen = compositor().screen;
-  const uint32_t colour = rgb(red, green, blue);
-  if (colour == 0 && !screen.pixels.empty()) {  // every frame ends with this
-    std::memset(screen.pixels.data(), 0, screen.pixels.size() * sizeof(uint32_t));
-    return;
-  }
-  std::fill(screen.pixels.begin(), screen.pixels.end(), colour);
+  Compositor& c = compositor();
+  c.clear_pending = true;
+  c.clear_colour = rgb(red, green, blue);
 }
 
 void move_pointer(int& x, int& y, int motion_x, int motion_y) {
@@ -200,6 +367,7 @@ int picture_register_bmp(int number, const unsigned char* data, std::size_t size
   auto picture = std::make_unique<Surface>();
   if (!decode_bmp(data, size, *picture)) return 0;
   compositor().pictures[number] = std::move(picture);
+  compositor().picture_generation += 1;
   return number;
 }
 
@@ -207,6 +375,7 @@ int picture_load_file(int number, const char* file_name) {
   if (!valid_picture_number(number)) return 0;
   Compositor& c = compositor();
   c.pictures[number].reset();
+  c.picture_generation += 1;
   std::string path = file_name ? file_name : "";
   if (path.empty()) return 0;
   if (path[0] != '/' && !c.program_folder.empty()) path = c.program_folder + "/" + path;
@@ -218,12 +387,15 @@ int picture_load_file(int number, const char* file_name) {
 }
 
 void picture_free(int number) {
-  if (valid_picture_number(number)) compositor().pictures[number].reset();
+  if (!valid_picture_number(number)) return;
+  compositor().pictures[number].reset();
+  compositor().picture_generation += 1;
 }
 
 int picture_handle(int number) { return picture_surface(number) ? number : 0; }
 
 void picture_draw(int picture_handle, int x, int y) {
   const Surface* picture = picture_surface(picture_handle);
-  if (picture) blit_opaque(*picture, compositor().screen, x, y);
+  if (!picture || draw_covering_picture(picture_handle, *picture, x, y)) return;
+  blit_opaque(*picture, screen_to_draw(x, y, picture->width, picture->height), x, y);
 }

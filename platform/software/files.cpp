@@ -87,8 +87,10 @@ int file_exists(const char* name) {
 }
 
 int file_open_read(const char* name) {
+  std::FILE* live = open_regular_file(name, false);
+  if (recording_is_setting(name)) return keep(recording_setting_read(name, live));
   recording_file_read(name, name ? name : "");
-  return keep(open_regular_file(name, false));
+  return keep(live);
 }
 
 int file_open_update(const char* name) {
@@ -106,6 +108,16 @@ int file_open_update(const char* name) {
   if (recording_mode() == RECORDING_REPLAY) return 0;  // could not be opened when it was recorded
   std::FILE* file = open_regular_file(name, true);
   recording_update_file_opened(name, file);
+  return keep(file);
+}
+
+int file_open_write(const char* name) {
+  if (recording_mode() == RECORDING_REPLAY) return 0;  // a replay leaves the player's files as they are
+  std::FILE* file = open_regular_file(name, true);
+  if (file && ftruncate(fileno(file), 0) != 0) {
+    std::fclose(file);
+    return 0;
+  }
   return keep(file);
 }
 

@@ -14,6 +14,10 @@ struct Surface {
   std::vector<uint32_t> pixels;  // row-major, 0x00RRGGBB; 0 is black, the transparent colour
 };
 
+struct ScreenRect {
+  int x, y, width, height;
+};
+
 inline uint32_t rgb(int red, int green, int blue) {
   return (uint32_t(red & 255) << 16) | (uint32_t(green & 255) << 8) | uint32_t(blue & 255);
 }
@@ -29,7 +33,13 @@ inline uint32_t blend_pixel(uint32_t source, uint32_t target, uint32_t alpha) {
 }
 
 Surface& screen_surface();
-// The back buffer (empty until the screen is opened).
+// The back buffer (empty until the screen is opened), every drawing asked for done; for reading.
+Surface& screen_for_drawing(int x, int y, int width, int height);
+// The back buffer for a drawing of its own at this place (which the compositor then knows to put back).
+const std::vector<ScreenRect>* screen_changes_since_shown();
+// The places whose pixels may differ from the last frame shown, or nullptr when the whole screen may.
+void screen_shown();
+// The present has shown the whole back buffer: the changes start afresh.
 void software_open_screen(int width, int height);
 // Makes the back buffer, black.
 const Surface* sprite_surface(int number);
@@ -59,6 +69,13 @@ constexpr long PICTURE_MAX_JPEG_MEMORY = 3L * PICTURE_MAX_SIDE * PICTURE_MAX_SID
 // The most scans a valid progression has (each of the 64 coefficients of each of 3 components at
 // each of 14 bit positions in a scan of its own); a file with more only wants to cost us time.
 constexpr int PICTURE_MAX_JPEG_SCANS = 64 * 3 * 14;
+
+void stretch_linear(const Surface& source, uint32_t* target, int pitch, int width, int height,
+                    const ScreenRect& region);
+// Writes the part inside `region` of source scaled to width x height with linear filtering, at
+// target (rows `pitch` pixels apart); any region gives the same pixels as the whole.
+ScreenRect stretched_rect(const ScreenRect& r, int source_width, int source_height, int width, int height);
+// The part of a width x height stretch that a change of source rectangle r can reach.
 
 bool decode_bmp(const unsigned char* data, std::size_t size, Surface& out);
 // Any BMP form (1 to 32 bits a pixel, bit fields, RLE8, RLE4, either row order) to a surface; false if unreadable.

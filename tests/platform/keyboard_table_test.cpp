@@ -19,6 +19,9 @@ const KeyCase GAME_KEYS[] = {
     {"main-row 2", 31, 3}, {"main-row 3", 32, 4},  {"keypad 0", 98, 82}, {"keypad 1", 89, 79},   {"keypad 2", 90, 80},
     {"keypad 3", 91, 81},  {"Up", 82, 200},        {"Down", 81, 208},    {"Left", 80, 203},      {"Right", 79, 205},
     {"Page Up", 75, 201},  {"Page Down", 78, 209},
+    // Fullscreen (F11, Alt+Enter) and continuing from the title (C).
+    {"F11", 68, 87},       {"Return", 40, 28},     {"keypad Enter", 88, 156}, {"left Alt", 226, 56},
+    {"right Alt", 230, 184}, {"C", 6, 46},
 };
 
 const KeyCase OTHER_KEYS[] = {
@@ -27,16 +30,13 @@ const KeyCase OTHER_KEYS[] = {
     {"Z", 29, 44},
     {"M", 16, 50},
     {"main-row 9", 38, 10},
-    {"Return", 40, 28},
     {"Tab", 43, 15},
     {"Backspace", 42, 14},
     {"F1", 58, 59},
     {"F10", 67, 68},
-    {"F11", 68, 87},
     {"F12", 69, 88},
     {"keypad 5", 93, 76},
     {"keypad 9", 97, 73},
-    {"keypad Enter", 88, 156},
     {"keypad /", 84, 181},
     {"Home", 74, 199},
     {"End", 77, 207},
@@ -46,8 +46,6 @@ const KeyCase OTHER_KEYS[] = {
     {"right Shift", 229, 54},
     {"left Control", 224, 29},
     {"right Control", 228, 157},
-    {"left Alt", 226, 56},
-    {"right Alt", 230, 184},
 };
 
 TEST(KeyboardTable, TheGamesKeysHaveTheirCodes) {

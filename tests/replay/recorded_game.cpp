@@ -49,7 +49,7 @@ GameRecord record_scripted_game(const std::string& path, const ScriptedGame& scr
     for (int pass = 0; pass < script.frame_limit; ++pass) {
       const bool title = game.loop_entry == TITLE_LOOP || game.title_shown == 0;  // the first pass shows the title
       b.keys_held.clear();
-      if (title && pass > 20) b.keys_held.push_back(KEY_SPACE);
+      if (title && pass > 20) b.keys_held.push_back(script.continue_with_c ? KEY_C : KEY_SPACE);
       if (!title) {
         if (balls_lost == 0 && script.lose_ball_after >= 0 && play_frames >= script.lose_ball_after)
           let_ball_go();

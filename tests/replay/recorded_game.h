@@ -19,6 +19,7 @@ struct ScriptedGame {
   int frames_in_last_level = 300;  // ...and this many frames of it are shown
   int page_up_frames = 0;          // frames with PageUp held, from the first play frame
   bool end_with_escape = true;     // else the recording simply stops, as when the game is killed
+  bool continue_with_c = false;    // leave the title with C (continue from the record) instead of Space
   int frame_limit = 200000;
   bool record = true;  // false: the same game played without a recording, for comparison
 };

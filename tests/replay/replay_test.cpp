@@ -106,6 +106,36 @@ TEST_F(ReplayTest, ReplayTakesTheRecordedSpeedAndWritesNoFile) {
   EXPECT_EQ(bench().waits.back(), kept_speed[0]);
 }
 
+TEST_F(ReplayTest, AGameContinuedFromTheRecordReplaysWhateverTheRecordHoldsNow) {
+  if (!fs::exists(fs::path(BUNDLED_LEVEL_DIR) / "nivo2.zor")) GTEST_SKIP() << "no bundled levels in this build";
+  copy_bundled_levels(2);
+  write_file("reprise.txt", "2\n");
+  ScriptedGame script;
+  script.continue_with_c = true;
+  script.levels_to_reach = 2;
+  script.frames_in_last_level = 200;
+  const GameRecord record = record_scripted_game(RECORDING, script);
+  ASSERT_TRUE(record.finished);
+  ASSERT_GE(record.levels.size(), 2u);
+  EXPECT_EQ(record.levels[1].level_number, 2) << "C started at the recorded level";
+
+  // The record has moved on since (or is gone): the replay still continues where the game did,
+  // and leaves the file as it is now.
+  for (const char* now : {"7\n", ""}) {
+    SCOPED_TRACE(std::string("reprise.txt now \"") + now + "\"");
+    if (*now) {
+      write_file("reprise.txt", now);
+    } else {
+      fs::remove("reprise.txt");
+    }
+    const ReplayReport report = replay_recording(read_file(RECORDING), 1);
+    EXPECT_FALSE(report.refused) << report.message;
+    EXPECT_EQ(report.digests, record.digests);
+    EXPECT_EQ(fs::exists("reprise.txt"), *now != 0);
+    if (*now) EXPECT_EQ(read_file("reprise.txt"), now);
+  }
+}
+
 TEST_F(ReplayTest, GameCutOffAtAnyByteReplaysUpToThere) {
   write_small_level();
   ScriptedGame script = short_game();

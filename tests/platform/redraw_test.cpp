@@ -1,0 +1,188 @@
+// The back buffer puts back only what the last frame drew over its clear or its backdrop, and
+// the present copies only the places that changed: after every frame both must hold exactly what
+// clearing and drawing everything anew gives, whatever was drawn, wherever, over whichever
+// backdrop, and when the backdrop changes between frames.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "platform/software/software.h"
+
+namespace {
+
+constexpr int SCREEN_W = 64, SCREEN_H = 48;
+constexpr int BACKDROP = 2000;
+
+// A 24-bit BMP image of this size whose every pixel differs from its neighbours.
+std::vector<unsigned char> patterned_bmp(int width, int height, int seed) {
+  const int row_bytes = (width * 3 + 3) / 4 * 4;
+  const int size = 54 + row_bytes * height;
+  std::vector<unsigned char> bmp(std::size_t(size), 0);
+  auto put32 = [&](int at, int value) {
+    for (int i = 0; i < 4; ++i) bmp[std::size_t(at + i)] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, height);
+  bmp[26] = 1;
+  bmp[28] = 24;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      unsigned char* p = &bmp[std::size_t(54 + (height - 1 - y) * row_bytes + x * 3)];
+      p[0] = static_cast<unsigned char>(x * 5 + seed);
+      p[1] = static_cast<unsigned char>(y * 7 + seed * 3);
+      p[2] = static_cast<unsigned char>(x * y + 1);
+    }
+  return bmp;
+}
+
+struct RedrawCase {
+  const char* name;
+  int backdrop_width, backdrop_height, backdrop_x, backdrop_y;  // width 0: no backdrop
+  bool colour_clears;                                           // clear to changing colours instead of black
+  int sprites_per_frame;
+  int backdrop_change_frame;  // the backdrop is loaded anew before this frame; -1 never
+};
+
+class RedrawTest : public testing::TestWithParam<RedrawCase> {
+ protected:
+  void SetUp() override {
+    headless_reset();
+    platform_open_screen(SCREEN_W, SCREEN_H);
+    // Sprites of a few sizes with holes of black, for opaque and translucent drawing.
+    for (int n = 0; n < 4; ++n) {
+      const int w = 3 + 5 * n, h = 2 + 4 * n;
+      ASSERT_EQ(sprite_create(n, w, h), 1);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if ((x + y + n) % 3) sprite_fill_rect(n, x, y, 1, 1, 40 * n + 20, x * 9, y * 11);
+      sprite3d_create(100 + n, n);
+    }
+  }
+
+  void load_backdrop(int seed) {
+    const RedrawCase& c = GetParam();
+    const auto bmp = patterned_bmp(c.backdrop_width, c.backdrop_height, seed);
+    ASSERT_GT(picture_register_bmp(BACKDROP, bmp.data(), bmp.size()), 0);
+  }
+};
+
+TEST_P(RedrawTest, EveryFrameHoldsWhatDrawingItAnewGives) {
+  const RedrawCase& c = GetParam();
+  if (c.backdrop_width > 0) load_backdrop(1);
+  std::mt19937 chance(7);
+  auto roll = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(chance); };
+  Surface expected;
+  expected.width = SCREEN_W;
+  expected.height = SCREEN_H;
+  // What a present that copies only the changed places would have shown.
+  Surface shown = expected;
+  shown.pixels.assign(std::size_t(SCREEN_W) * SCREEN_H, 0x123456);
+  bool first = true;
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame == c.backdrop_change_frame) load_backdrop(2);
+    const uint32_t clear = c.colour_clears ? rgb(frame % 3 * 60, 10, 200) : 0;
+    platform_clear_screen(int(clear >> 16), int(clear >> 8 & 255), int(clear & 255));
+    expected.pixels.assign(std::size_t(SCREEN_W) * SCREEN_H, clear);
+    if (c.backdrop_width > 0) {
+      picture_draw(picture_handle(BACKDROP), c.backdrop_x, c.backdrop_y);
+      blit_opaque(*picture_surface(BACKDROP), expected, c.backdrop_x, c.backdrop_y);
+    }
+    for (int i = 0; i < c.sprites_per_frame; ++i) {
+      const int n = roll(0, 3), x = roll(-20, SCREEN_W), y = roll(-16, SCREEN_H);
+      if (roll(0, 1)) {
+        sprite_draw(n, x, y);
+        blit_opaque(*sprite_surface(n), expected, x, y);
+      } else {
+        sprite3d_draw(100 + n, x, y, 200);
+        blit_translucent(*sprite_surface(n), expected, x, y, 200);
+      }
+    }
+    ASSERT_EQ(screen_surface().pixels, expected.pixels) << "frame " << frame;
+    const std::vector<ScreenRect>* changes = screen_changes_since_shown();
+    if (first || !changes) {
+      shown.pixels = screen_surface().pixels;
+    } else {
+      for (const ScreenRect& r : *changes)
+        for (int row = r.y; row < r.y + r.height; ++row)
+          for (int x = r.x; x < r.x + r.width; ++x)
+            shown.pixels[std::size_t(row) * SCREEN_W + x] = screen_surface().pixels[std::size_t(row) * SCREEN_W + x];
+    }
+    screen_shown();
+    first = false;
+    ASSERT_EQ(shown.pixels, expected.pixels) << "frame " << frame << ": the changed places miss a change";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, RedrawTest,
+    testing::Values(RedrawCase{"BlackClear", 0, 0, 0, 0, false, 12, -1},
+                    RedrawCase{"ChangingClearColours", 0, 0, 0, 0, true, 12, -1},
+                    RedrawCase{"CoveringBackdrop", SCREEN_W, SCREEN_H, 0, 0, false, 12, -1},
+                    RedrawCase{"LargerBackdropOffScreenCorner", SCREEN_W + 9, SCREEN_H + 5, -4, -3, false, 12, -1},
+                    RedrawCase{"SmallerBackdrop", SCREEN_W - 10, SCREEN_H, 0, 0, false, 12, -1},
+                    RedrawCase{"BackdropLoadedAnew", SCREEN_W, SCREEN_H, 0, 0, false, 12, 30},
+                    RedrawCase{"ManySpritesOverBackdrop", SCREEN_W, SCREEN_H, 0, 0, false, 200, -1},
+                    RedrawCase{"NoSprites", SCREEN_W, SCREEN_H, 0, 0, true, 0, -1}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The stretch done place by place, as the present does it, gives the pixels of the whole.
+struct StretchCase {
+  const char* name;
+  int width, height;
+};
+
+class StretchTest : public testing::TestWithParam<StretchCase> {};
+
+TEST_P(StretchTest, ChangedPlacesGiveThePixelsOfTheWholeStretch) {
+  Surface source;
+  source.width = 50;
+  source.height = 37;
+  source.pixels.resize(std::size_t(source.width) * source.height);
+  for (int i = 0; i < int(source.pixels.size()); ++i) source.pixels[std::size_t(i)] = rgb(i * 7, i * 13, i * 3);
+  const int w = GetParam().width, h = GetParam().height;
+  std::vector<uint32_t> whole(std::size_t(w) * h, 0), pieces(std::size_t(w) * h, 0);
+  stretch_linear(source, whole.data(), w, w, h, {0, 0, w, h});
+  // Change some source places; restretch only where they reach, over the old picture.
+  std::mt19937 chance(3);
+  for (int round = 0; round < 20; ++round) {
+    pieces = whole;
+    std::vector<ScreenRect> changed;
+    for (int k = 0; k < 4; ++k) {
+      const int x = int(chance() % 50), y = int(chance() % 37);
+      const ScreenRect r = {x, y, std::min(1 + int(chance() % 6), 50 - x), std::min(1 + int(chance() % 5), 37 - y)};
+      for (int row = r.y; row < r.y + r.height; ++row)
+        for (int col = r.x; col < r.x + r.width; ++col)
+          source.pixels[std::size_t(row) * 50 + col] = uint32_t(chance()) & 0xFFFFFF;
+      changed.push_back(r);
+    }
+    stretch_linear(source, whole.data(), w, w, h, {0, 0, w, h});
+    for (const ScreenRect& r : changed) stretch_linear(source, pieces.data(), w, w, h, stretched_rect(r, 50, 37, w, h));
+    ASSERT_EQ(pieces, whole) << "round " << round;
+  }
+  // Flat source areas stay their exact colour: the filter adds no fringe of its own.
+  Surface flat = source;
+  std::fill(flat.pixels.begin(), flat.pixels.end(), rgb(200, 100, 50));
+  stretch_linear(flat, whole.data(), w, w, h, {0, 0, w, h});
+  for (uint32_t p : whole) ASSERT_EQ(p, rgb(200, 100, 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StretchTest,
+                         testing::Values(StretchCase{"Larger", 80, 59}, StretchCase{"MuchLarger", 163, 121},
+                                         StretchCase{"Smaller", 31, 20}, StretchCase{"Wider", 120, 37},
+                                         StretchCase{"SameSize", 50, 37}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
