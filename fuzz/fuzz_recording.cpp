@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       recording_keyboard(held);
       int x = 0, y = 0, button = 0;
       recording_mouse(x, y, button);
-      if (pass % 97 == 0) tick_count();
+      if (pass % 97 == 0) platform_tick_count();
       recording_frame_shown();
     }
   } catch (const HeadlessExit&) {

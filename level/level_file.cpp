@@ -13,7 +13,7 @@
 namespace {
 
 [[noreturn]] void refuse(const std::string& text) {
-  message_box("ERREUR", text.c_str());
+  platform_message_box("ERREUR", text.c_str());
   end_program();
 }
 

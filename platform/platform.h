@@ -69,8 +69,8 @@ int sprite_contact(int sprite_a, int x_a, int y_a, int sprite_b, int x_b, int y_
 
 void sprite3d_create(int number, int sprite);
 // Makes 3D sprite `number` from a sprite; it always shows the sprite's current pixels.
-void begin_scene_3d();
-void end_scene_3d();
+void sprite3d_begin_scene();
+void sprite3d_end_scene();
 // Bracket translucent drawing; the compositor needs nothing of them, the game calls them all the same.
 void sprite3d_draw(int number, int x, int y, int opacity);
 // Blends the 3D sprite onto the back buffer at (x, y) with opacity 0..255, black see-through, clipped.
@@ -90,14 +90,14 @@ void picture_draw(int picture_handle, int x, int y);
 
 // ---- Text ------------------------------------------------------------------------------------
 
-void draw_text(int x, int y, int red, int green, int blue, const std::string& utf8_text);
+void text_draw(int x, int y, int red, int green, int blue, const std::string& utf8_text);
 // Draws one line of text on the back buffer, top-left at (x, y), glyphs only, in the default font; lines 15 pixels apart do not overlap.
 
 // ---- Keyboard and mouse ----------------------------------------------------------------------
 
 void keyboard_snapshot();
 // Takes the whole keyboard's state; a press that began and ended since the last snapshot counts as held in this one.
-int key_held(int scan_code);
+int keyboard_key_held(int scan_code);
 // 1 when the key with this game scan code was held in the last snapshot.
 
 void mouse_read();
@@ -159,15 +159,15 @@ int platform_replay_from(const char* file_name);
 
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 
-void message_box(const char* title, const char* text);
+void platform_message_box(const char* title, const char* text);
 // A modal box with one OK button over the game window, the pointer given back to reach it; returns once it is closed. When no box can be shown, title and text go to standard error.
-void wait_ms(int milliseconds);
+void platform_wait_ms(int milliseconds);
 // Sleeps; 0 or less returns at once.
-int tick_count();
+int platform_tick_count();
 // Milliseconds since the machine started (the system's monotonic clock), as a 32-bit count that wraps; the headless twin counts its waits instead.
-void random_seed(int seed);
+void platform_random_seed(int seed);
 // Seeds the generator; the game does it once, at start-up.
-int random_number(int n);
+int platform_random_number(int n);
 // A uniform whole number from 0 to n inclusive.
 [[noreturn]] void platform_exit(int status);
 // Gives everything back (pointer, window, sound, files) and ends the process with this status.

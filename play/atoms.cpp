@@ -20,22 +20,22 @@ constexpr int LEAVES_BELOW = 10;  // below the field's bottom edge
 constexpr int PARKED_RIGHT = 50;  // beyond the field's right edge
 
 void draw_atom(int i) {
-  begin_scene_3d();
+  sprite3d_begin_scene();
   sprite3d_draw(SPRITE3D_ATOM, game.atom_x[i], game.atom_y[i], MOVING_OBJECT_OPACITY);
-  end_scene_3d();
+  sprite3d_end_scene();
 }
 
 // An idle atom has one chance in 201 per frame to come in somewhere across the top.
 void roll_entry(int i) {
   game.atom_y[i] = IDLE_Y;
-  if (random_number(200) + 1 != ENTRY_ROLL) return;
+  if (platform_random_number(200) + 1 != ENTRY_ROLL) return;
   game.atom_active[i] = 1;
-  game.atom_x[i] = ENTRY_MARGIN_LEFT + random_number(game.field_width - ENTRY_MARGIN_RIGHT - ENTRY_MARGIN_LEFT);
+  game.atom_x[i] = ENTRY_MARGIN_LEFT + platform_random_number(game.field_width - ENTRY_MARGIN_RIGHT - ENTRY_MARGIN_LEFT);
 }
 
 // The sideways step is shared: a roll of 3 keeps whatever the last atom's roll left in it.
 void drift(int i) {
-  const int roll = random_number(2) + 1;
+  const int roll = platform_random_number(2) + 1;
   if (roll == 1) game.atom_step = DRIFT_STEP;
   if (roll == 2) game.atom_step = -DRIFT_STEP;
   game.atom_y[i] += 1;

@@ -21,7 +21,7 @@ int boost_along(int step) {
 }
 
 // A fresh sideways speed of 1 to 5 pixels.
-int fresh_side_speed() { return random_number(4) + 1; }
+int fresh_side_speed() { return platform_random_number(4) + 1; }
 
 void test_edges() {
   // The left edge gives a new speed but leaves the ball where it is, so it can go past the edge.
@@ -84,8 +84,8 @@ void paddle_bounce() {
 }
 
 void draw_ball() {
-  begin_scene_3d();
+  sprite3d_begin_scene();
   sprite3d_draw(game.ball_kind == 1 ? SPRITE3D_PIERCING_BALL : SPRITE3D_BALL, game.ball_x, game.ball_y,
                 MOVING_OBJECT_OPACITY);
-  end_scene_3d();
+  sprite3d_end_scene();
 }

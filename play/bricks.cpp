@@ -23,7 +23,7 @@ constexpr int PIERCE_INSET = 10;
 
 void bounce_off_indestructible(int k) {
   const int bx = game.brick_x[k], by = game.brick_y[k];
-  const int fresh_speed = random_number(3) + 1;
+  const int fresh_speed = platform_random_number(3) + 1;
   // Sent left with a fresh speed whatever way it was going; the right-hand test may then undo it.
   if (game.ball_x <= bx) game.ball_dx = -fresh_speed;
   if (game.ball_y + BALL_CENTRE <= by + INDESTRUCTIBLE_TOP_EDGE) game.ball_dy = -game.ball_dy;

@@ -40,9 +40,9 @@ const CapsuleKind CAPSULE_KINDS[7] = {
 };
 
 void draw_capsule(int x, int y) {
-  begin_scene_3d();
+  sprite3d_begin_scene();
   sprite3d_draw(SPRITE3D_CAPSULE, x, y, MOVING_OBJECT_OPACITY);
-  end_scene_3d();
+  sprite3d_end_scene();
 }
 
 void apply_catch(int kind) {
@@ -74,9 +74,9 @@ void chime(int32_t running, int32_t& done, int32_t& clock, int sound) {
 }  // namespace
 
 void release_capsule(int k) {
-  const int roll = random_number(8) + 1;
+  const int roll = platform_random_number(8) + 1;
   if (roll != RELEASE_ROLL || game.capsule_kind != 0 || game.brick_type[k] == INDESTRUCTIBLE_TYPE) return;
-  game.capsule_kind = random_number(5) + 1;
+  game.capsule_kind = platform_random_number(5) + 1;
   sprite_paint_picture(SPRITE_CAPSULE, *CAPSULE_KINDS[game.capsule_kind].picture, 1, 1);
   draw_capsule(game.brick_x[k], game.brick_y[k]);
   game.capsule_x = game.brick_x[k];
@@ -121,7 +121,7 @@ void count_down_at_paddle_bounce() {
     game.autopilot_trailing = 1;
   }
   // On autopilot the ball would go up and down one line for ever; one bounce in three turns it.
-  if (game.autopilot_bounces > 0 && random_number(2) + 1 == 2) game.ball_dx = -game.ball_dx;
+  if (game.autopilot_bounces > 0 && platform_random_number(2) + 1 == 2) game.ball_dx = -game.ball_dx;
 }
 
 void count_down_at_brick_contact(int k) {

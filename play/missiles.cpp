@@ -58,8 +58,8 @@ void missile_step() {
 
   if (game.missile_in_flight == 1) {
     game.missile_y -= MISSILE_SPEED;
-    begin_scene_3d();
+    sprite3d_begin_scene();
     sprite3d_draw(SPRITE3D_MISSILE, game.missile_x, game.missile_y, MOVING_OBJECT_OPACITY);
-    end_scene_3d();
+    sprite3d_end_scene();
   }
 }

@@ -60,9 +60,9 @@ void draw_paddle() {
     picture_now = big ? game.big_paddle_picture : game.small_paddle_picture;
   sprite_paint_picture(sprite, picture_now, 0, 0);
 
-  begin_scene_3d();
+  sprite3d_begin_scene();
   sprite3d_draw(big ? SPRITE3D_BIG_PADDLE : SPRITE3D_SMALL_PADDLE, game.paddle_draw_x, game.paddle_y,
                 MOVING_OBJECT_OPACITY);
-  end_scene_3d();
+  sprite3d_end_scene();
   game.paddle_width = big ? BIG_PADDLE_WIDTH : SMALL_PADDLE_WIDTH;
 }

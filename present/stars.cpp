@@ -42,13 +42,13 @@ void create_stars() {
     const int sprite = STAR_SPRITE_BASE + i;
     sprite_create(sprite, STAR_SIZE, STAR_SIZE);
     // Separate statements keep the draws in red, green, blue order.
-    const int red = random_number(255);
-    const int green = random_number(255);
-    const int blue = random_number(255);
+    const int red = platform_random_number(255);
+    const int green = platform_random_number(255);
+    const int blue = platform_random_number(255);
     sprite_fill_rect(sprite, 0, 0, STAR_DOT, STAR_DOT, red, green, blue);
-    game.star_y[i] = random_number(game.field_height) + 1;
-    game.star_offset[i] = random_number(STAR_OFFSET_RANGE) + 1;
-    game.star_x[i] = random_number(game.field_width) + 1;
+    game.star_y[i] = platform_random_number(game.field_height) + 1;
+    game.star_offset[i] = platform_random_number(STAR_OFFSET_RANGE) + 1;
+    game.star_x[i] = platform_random_number(game.field_width) + 1;
   }
 }
 

@@ -43,6 +43,6 @@ void draw_status_line() {
     if (!row_shown(row)) continue;
     const int32_t count = game.*row.count;
     const std::string text = "Encore " + std::to_string(count) + (count < 2 ? row.singular : row.plural);
-    draw_text(x, row.y, row.red, row.green, row.blue, text);
+    text_draw(x, row.y, row.red, row.green, row.blue, text);
   }
 }

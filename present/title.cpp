@@ -71,29 +71,29 @@ void move_title_ball() {
     game.title_ball_dy = -game.title_ball_dy;
     play_sound(SOUND_WALL);
   }
-  begin_scene_3d();
+  sprite3d_begin_scene();
   sprite3d_draw(SPRITE3D_TITLE_BALL, game.title_ball_x, game.title_ball_y, MOVING_OBJECT_OPACITY);
-  end_scene_3d();
+  sprite3d_end_scene();
 }
 
 void draw_title_texts() {
   for (const TitleLine& line : TITLE_LINES) {
     const std::string text = line.text ? std::string(line.text) : " " + std::string(CREDITS_EMAIL) + " ";
-    draw_text(TEXT_X, line.y, line.red, line.green, line.blue, text);
+    text_draw(TEXT_X, line.y, line.red, line.green, line.blue, text);
   }
   if (game.continue_level > 1)
-    draw_text(TEXT_X, CONTINUE_LINE_Y, 234, 21, 154,
+    text_draw(TEXT_X, CONTINUE_LINE_Y, 234, 21, 154,
               " appuis sur C pour reprendre au nivo " + std::to_string(game.continue_level));
 }
 
 void title_start_key() {
-  if (key_held(KEY_SPACE)) {
-    wait_ms(START_DELAY_MS);
+  if (keyboard_key_held(KEY_SPACE)) {
+    platform_wait_ms(START_DELAY_MS);
     game.restart_code = 1;  // the main loop then runs begin_level: level 1 again, ball on the paddle
     return;
   }
-  if (key_held(KEY_C) && game.continue_level > 1) {
-    wait_ms(START_DELAY_MS);
+  if (keyboard_key_held(KEY_C) && game.continue_level > 1) {
+    platform_wait_ms(START_DELAY_MS);
     game.level_number = game.continue_level;
     game.level_file_name = level_file_name_for(game.level_number);
     game.restart_code = 1;  // the same start as Space's, at the record's level

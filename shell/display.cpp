@@ -34,9 +34,9 @@ const WindowStep WINDOW_STEPS[] = {
 
 // F11 or Alt+Enter; either Alt key, either Enter key.
 int fullscreen_key_held() {
-  const int alt = key_held(KEY_ALT) || key_held(KEY_ALT_GR);
-  const int enter = key_held(KEY_ENTER) || key_held(KEY_PAD_ENTER);
-  return key_held(KEY_F11) || (alt && enter) ? 1 : 0;
+  const int alt = keyboard_key_held(KEY_ALT) || keyboard_key_held(KEY_ALT_GR);
+  const int enter = keyboard_key_held(KEY_ENTER) || keyboard_key_held(KEY_PAD_ENTER);
+  return keyboard_key_held(KEY_F11) || (alt && enter) ? 1 : 0;
 }
 
 }  // namespace
@@ -47,9 +47,9 @@ void open_display(int width, int height) {
 }
 
 void handle_display_keys() {
-  if (key_held(KEY_ESCAPE)) end_program();
+  if (keyboard_key_held(KEY_ESCAPE)) end_program();
   for (const WindowSize& size : WINDOW_SIZES) {
-    if (!key_held(size.main_key) && !key_held(size.pad_key)) continue;
+    if (!keyboard_key_held(size.main_key) && !keyboard_key_held(size.pad_key)) continue;
     if (platform_fullscreen()) platform_set_fullscreen(0);  // a size is a window's, so the window comes back
     platform_set_client_size(size.width, size.height);
   }
@@ -58,13 +58,13 @@ void handle_display_keys() {
   if (fullscreen_key && !game.fullscreen_key_was_held) platform_set_fullscreen(platform_fullscreen() ? 0 : 1);
   game.fullscreen_key_was_held = fullscreen_key;
   for (const WindowStep& step : WINDOW_STEPS) {
-    if (!key_held(step.key)) continue;
+    if (!keyboard_key_held(step.key)) continue;
     game.window_x += step.dx;
     game.window_y += step.dy;
     platform_move_window(game.window_x, game.window_y);
   }
   // Play stops as for P while another window has the keyboard: the player is not there.
-  if (key_held(KEY_P) || platform_focus_lost()) pause_game();
+  if (keyboard_key_held(KEY_P) || platform_focus_lost()) pause_game();
 }
 
 void pause_game() {
@@ -72,8 +72,8 @@ void pause_game() {
   for (;;) {
     platform_handle_event();
     keyboard_snapshot();
-    wait_ms(3);
-    if (key_held(KEY_SPACE)) {
+    platform_wait_ms(3);
+    if (keyboard_key_held(KEY_SPACE)) {
       space_seen_held = 1;
     } else if (space_seen_held) {
       return;

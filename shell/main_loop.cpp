@@ -15,7 +15,7 @@ constexpr int BALL_START_LIFT = 124;  // the ball's top edge above the field's b
 void show_frame_and_wait() {
   platform_flip();
   platform_clear_screen(0, 0, 0);
-  wait_ms(game.frame_delay);  // a negative delay from the file waits nothing
+  platform_wait_ms(game.frame_delay);  // a negative delay from the file waits nothing
 }
 
 void enter_title() {
@@ -57,7 +57,7 @@ void play_frame() {
   show_frame_and_wait();
 
   // Loop control. Escape released here can only happen when a pause ended with Escape held.
-  const int escape_held = key_held(KEY_ESCAPE);
+  const int escape_held = keyboard_key_held(KEY_ESCAPE);
   if (game.launch_latch == 1) {
     game.ball_held = 0;
     game.loop_entry = FRAME_TOP;

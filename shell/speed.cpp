@@ -19,7 +19,7 @@ void set_frame_delay_by_key(int change) {
   game.frame_delay = int8_t(delay);
   show_frame_delay();
   write_frame_delay();
-  wait_ms(100);
+  platform_wait_ms(100);
 }
 
 }  // namespace
@@ -60,10 +60,10 @@ void write_frame_delay() {
 }
 
 void handle_speed_keys() {
-  if (key_held(KEY_PAGE_UP)) set_frame_delay_by_key(+1);
-  if (key_held(KEY_PAGE_DOWN)) set_frame_delay_by_key(-1);
+  if (keyboard_key_held(KEY_PAGE_UP)) set_frame_delay_by_key(+1);
+  if (keyboard_key_held(KEY_PAGE_DOWN)) set_frame_delay_by_key(-1);
 }
 
 void show_frame_delay() {
-  draw_text(10, game.field_height - 50, 150, 100, 200, "vitesse= " + std::to_string(game.frame_delay));
+  text_draw(10, game.field_height - 50, 150, 100, 200, "vitesse= " + std::to_string(game.frame_delay));
 }

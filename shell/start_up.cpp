@@ -78,12 +78,12 @@ void make_game_sprites() {
 
 }  // namespace
 
-void show_fatal(const char* text) { message_box(" AIE !!", text); }
+void show_fatal(const char* text) { platform_message_box(" AIE !!", text); }
 
 void end_program() { platform_exit(0); }
 
 void start_up() {
-  random_seed(tick_count());
+  platform_random_seed(platform_tick_count());
   platform_init_mouse();
   for (const ServiceCheck& check : SERVICE_CHECKS) {
     if (!check.init()) {
@@ -113,7 +113,7 @@ void start_up() {
   game.title_shown = 0;
   load_level();
 
-  message_box(THANKS_TITLE, THANKS_TEXT);
+  platform_message_box(THANKS_TITLE, THANKS_TEXT);
   game.paddle_y = game.field_height - PADDLE_LIFT;
   game.missile_y = game.paddle_y;
   create_stars();

@@ -110,7 +110,7 @@ void platform_flip() {
 
 // ---- text
 
-void draw_text(int x, int y, int red, int green, int blue, const std::string& utf8_text) {
+void text_draw(int x, int y, int red, int green, int blue, const std::string& utf8_text) {
   bench().texts.push_back({bench().flips, x, y, red, green, blue, utf8_text});
 }
 
@@ -136,7 +136,7 @@ void keyboard_snapshot() {
     if (held[code]) b.snapshot.push_back(code);
 }
 
-int key_held(int scan_code) {
+int keyboard_key_held(int scan_code) {
   const auto& keys = bench().snapshot;
   return std::find(keys.begin(), keys.end(), scan_code) != keys.end() ? 1 : 0;
 }
@@ -167,17 +167,17 @@ void sound_play(int number) {
 
 // ---- boxes, time, chance, the end
 
-void message_box(const char* title, const char* text) {
+void platform_message_box(const char* title, const char* text) {
   recording_before_box();
   bench().boxes.push_back({title, text});
 }
 
-void wait_ms(int milliseconds) {
+void platform_wait_ms(int milliseconds) {
   bench().waits.push_back(milliseconds);
   if (milliseconds > 0) bench().tick += milliseconds;
 }
 
-int tick_count() { return recording_tick(bench().tick); }
+int platform_tick_count() { return recording_tick(bench().tick); }
 
 std::string program_folder() { return bench().program_folder; }
 
@@ -186,9 +186,9 @@ std::string environment_value(const char* name) {
   return found == bench().environment.end() ? "" : found->second;
 }
 
-void random_seed(int seed) { bench().generator = unsigned(recording_seed(seed)) * 2654435761u + 1u; }
+void platform_random_seed(int seed) { bench().generator = unsigned(recording_seed(seed)) * 2654435761u + 1u; }
 
-int random_number(int n) {
+int platform_random_number(int n) {
   HeadlessBench& b = bench();
   b.random_requests.push_back(n);
   if (!b.queued_random.empty()) {

@@ -53,7 +53,7 @@ struct HeadlessBench {
   int pending_dx = 0, pending_dy = 0;          // motion delivered at the next mouse reading
   int button = 0;                              // left button as the next readings see it
   bool focus_lost = false;                     // the window has lost the keyboard focus it had
-  std::deque<int> queued_random;               // raw answers of random_number, in order
+  std::deque<int> queued_random;               // raw answers of platform_random_number, in order
   std::string program_folder;                  // where the program pretends to live ("" = unknown)
   std::map<std::string, std::string> environment;  // the variables the program sees
   unsigned generator = 12345;                  // used once the queue is empty
@@ -63,7 +63,7 @@ struct HeadlessBench {
   std::vector<BoxRecord> boxes;
   std::vector<WindowOp> window_ops;
   std::vector<int> waits;
-  std::vector<int> random_requests;            // the n of every random_number(n), in order
+  std::vector<int> random_requests;            // the n of every platform_random_number(n), in order
   std::vector<TextRecord> texts;
   int flips = 0;
   int snapshots_since_flip = 0;

@@ -11,7 +11,7 @@ void exit_program(int status) { platform_exit(status); }
 
 RecordingDevices device_layer() {
   RecordingDevices devices;
-  devices.box = message_box;
+  devices.box = platform_message_box;
   devices.exit = exit_program;
   return devices;
 }
@@ -20,7 +20,7 @@ RecordingDevices device_layer() {
 
 bool recording_begin(const char* path, std::string& error) {
   // Every recorded game is its own: the seed comes from the clock, as the game's would.
-  return recording_begin_with(path, tick_count(), device_layer(), error);
+  return recording_begin_with(path, platform_tick_count(), device_layer(), error);
 }
 
 bool replay_begin_bytes(const std::string& bytes, std::string& refusal) {
@@ -42,7 +42,7 @@ int platform_record_to(const char* file_name) {
 int platform_replay_from(const char* file_name) {
   std::string refusal;
   if (!replay_begin(file_name, refusal)) {
-    message_box(" AIE !!", refusal.c_str());
+    platform_message_box(" AIE !!", refusal.c_str());
     return 0;
   }
   replay_set_live_escape_stops(true);

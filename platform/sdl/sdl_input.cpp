@@ -114,7 +114,7 @@ void keyboard_snapshot() {
   recording_keyboard(input.snapshot);
 }
 
-int key_held(int scan_code) {
+int keyboard_key_held(int scan_code) {
   return scan_code > 0 && scan_code < GAME_SCAN_CODE_COUNT && input.snapshot[scan_code] ? 1 : 0;
 }
 

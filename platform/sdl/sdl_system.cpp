@@ -52,7 +52,7 @@ void show_passing_box(const char* title, const char* text) {
   fill_on_screen(screen, x - 2, y - 2, width + 4, height + 4, rgb(200, 200, 200));
   fill_on_screen(screen, x, y, width, height, rgb(30, 30, 60));
   for (std::size_t i = 0; i < lines.size(); ++i)
-    draw_text(x + 12, y + BOX_LINE_HEIGHT / 2 + BOX_LINE_HEIGHT * int(i), 255, 255, 255, lines[i]);
+    text_draw(x + 12, y + BOX_LINE_HEIGHT / 2 + BOX_LINE_HEIGHT * int(i), 255, 255, 255, lines[i]);
   SDL_UpdateTexture(d.texture, nullptr, screen.pixels.data(), screen.width * 4);
   SDL_RenderClear(d.renderer);
   SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
@@ -66,7 +66,7 @@ void show_passing_box(const char* title, const char* text) {
 
 }  // namespace
 
-void message_box(const char* title, const char* text) {
+void platform_message_box(const char* title, const char* text) {
   SdlDevices& d = sdl_devices();
   recording_before_box();
   if (recording_mode() == RECORDING_REPLAY) {
@@ -82,13 +82,13 @@ void message_box(const char* title, const char* text) {
   take_pending_events();
 }
 
-void wait_ms(int milliseconds) {
+void platform_wait_ms(int milliseconds) {
   if (milliseconds > 0) SDL_Delay(Uint32(milliseconds));
 }
 
 // The system's count, not SDL's: SDL counts from its own start, which would give every run the
 // same seed. Like a 32-bit tick count it wraps, after about 49 days.
-int tick_count() {
+int platform_tick_count() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const unsigned long long milliseconds =
@@ -96,9 +96,9 @@ int tick_count() {
   return recording_tick(int(uint32_t(milliseconds)));
 }
 
-void random_seed(int seed) { generator().seed(unsigned(recording_seed(seed))); }
+void platform_random_seed(int seed) { generator().seed(unsigned(recording_seed(seed))); }
 
-int random_number(int n) {
+int platform_random_number(int n) {
   if (n <= 0) return 0;
   return std::uniform_int_distribution<int>(0, n)(generator());
 }

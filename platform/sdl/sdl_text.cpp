@@ -116,7 +116,7 @@ void close_text() {
   if (TTF_WasInit()) TTF_Quit();
 }
 
-void draw_text(int x, int y, int red, int green, int blue, const std::string& utf8_text) {
+void text_draw(int x, int y, int red, int green, int blue, const std::string& utf8_text) {
   if (!text.tried) {
     text.tried = true;
     text.font = open_font();

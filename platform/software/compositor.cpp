@@ -332,8 +332,8 @@ void sprite3d_create(int number, int sprite) {
   if (valid_sprite_number(number) && sprite_pixels(sprite)) compositor().sprite3d_source[number] = sprite;
 }
 
-void begin_scene_3d() {}
-void end_scene_3d() {}
+void sprite3d_begin_scene() {}
+void sprite3d_end_scene() {}
 
 void sprite3d_draw(int number, int x, int y, int opacity) {
   if (!valid_sprite_number(number)) return;

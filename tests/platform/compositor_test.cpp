@@ -140,9 +140,9 @@ TEST_F(Compositor, TranslucentDrawAtOpacity200BlendsToTheNearestValue) {
   sprite_fill_rect(12, 0, 1, 1, 1, 0, 0, 1);
   sprite3d_create(13, 12);
   platform_clear_screen(100, 50, 200);
-  begin_scene_3d();
+  sprite3d_begin_scene();
   sprite3d_draw(13, 5, 5, 200);
-  end_scene_3d();
+  sprite3d_end_scene();
   // (source x 200 + screen x 55) / 255, to the nearest whole number.
   EXPECT_EQ(screen_pixel(5, 5), rgb(218, 19, 43));    // 217.65, 18.63, 43.14
   EXPECT_EQ(screen_pixel(6, 5), rgb(222, 211, 243));  // 221.57, 210.78, 243.14

@@ -80,7 +80,7 @@ int run_sound_child(const std::function<void()>& play, long frames) {
     const long wanted = capture_size() + frames * SOUND_CHANNELS * 2 + 65536;
     for (int waited = 0; capture_size() < wanted; waited += 5) {
       if (waited > 60000) _exit(4);
-      wait_ms(5);
+      platform_wait_ms(5);
     }
     platform_exit(0);
   }
@@ -107,7 +107,7 @@ TEST(SdlSound, PlayingANumberAgainRestartsItFromTheStart) {
       [&] {
         sound_register_wav(1, image.data(), image.size());
         sound_play(1);
-        wait_ms(20);
+        platform_wait_ms(20);
         sound_play(1);
       },
       RAMP_LENGTH);

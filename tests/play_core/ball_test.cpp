@@ -45,7 +45,7 @@ struct EdgeCase {
   int x, y, dx, dy, boost;  // the ball before the pass
   int expected_x, expected_y, expected_dx, expected_dy;
   std::vector<int> sounds;
-  int side_draws;  // random_number(4) asked for a fresh side speed
+  int side_draws;  // platform_random_number(4) asked for a fresh side speed
 };
 
 // Every draw answers 2, so a fresh side speed is 3.

@@ -15,7 +15,7 @@ void point_at(int x);
 // Every random draw answers `value` (0, 1 or 2 keep atoms idle and release no capsule).
 void answer_every_draw(int value);
 
-// How many of the draws recorded from `first` on asked random_number(n).
+// How many of the draws recorded from `first` on asked platform_random_number(n).
 int draws_of(int n, std::size_t first);
 
 // Presses the left button until the ball is in play, then lets it go; ends after the launch frame.

@@ -31,7 +31,7 @@ class CapsuleTest : public GameTest {
 
 struct ReleaseCase {
   const char* what;
-  int raw_roll;  // answer to random_number(8): the roll 1..9 less one
+  int raw_roll;  // answer to platform_random_number(8): the roll 1..9 less one
   int brick;
   int falling_kind;
   bool released;

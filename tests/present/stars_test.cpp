@@ -12,7 +12,7 @@ namespace {
 using StarsTest = GameTest;
 
 struct StarDraws {
-  int red, green, blue, y, offset, x;  // raw answers of random_number
+  int red, green, blue, y, offset, x;  // raw answers of platform_random_number
 };
 
 // Readable, distinct answers that stay inside their ranges for the field.

@@ -132,7 +132,9 @@ TEST_F(ReplayTest, AGameContinuedFromTheRecordReplaysWhateverTheRecordHoldsNow) 
     EXPECT_FALSE(report.refused) << report.message;
     EXPECT_EQ(report.digests, record.digests);
     EXPECT_EQ(fs::exists("reprise.txt"), *now != 0);
-    if (*now) EXPECT_EQ(read_file("reprise.txt"), now);
+    if (*now) {
+      EXPECT_EQ(read_file("reprise.txt"), now);
+    }
   }
 }
 

@@ -127,7 +127,7 @@ TEST_F(StartUpTest, EachRunSeedsItsDrawsFromTheClock) {
     bench().tick = tick;
     EXPECT_EQ(run_start_up(), STILL_RUNNING);
     std::vector<int> draws;
-    for (int i = 0; i < 8; ++i) draws.push_back(random_number(1000000));
+    for (int i = 0; i < 8; ++i) draws.push_back(platform_random_number(1000000));
     return draws;
   };
   EXPECT_EQ(draws_after_start_up_at(1000), draws_after_start_up_at(1000));
