@@ -12,5 +12,5 @@ struct EmbeddedFile {
 
 extern const EmbeddedFile BUILTIN_PICTURES[];  // in registration order
 extern const int BUILTIN_PICTURE_COUNT;
-extern const EmbeddedFile BUILTIN_SOUNDS[];    // sounds 1 to 17
+extern const EmbeddedFile BUILTIN_SOUNDS[];  // sounds 1 to 17
 extern const int BUILTIN_SOUND_COUNT;

@@ -25,13 +25,16 @@ int platform_init_sound();
 // ---- Window and screen -----------------------------------------------------------------------
 
 void platform_open_window(int client_width, int client_height, const char* title);
-// Opens the game window with this client size, centred on the desktop, shown and active; it asks the window manager for a title bar, a close button and a sizing border, no minimise or maximise.
+// Opens the game window with this client size, centred on the desktop, shown and active; it asks the window manager for
+// a title bar, a close button and a sizing border, no minimise or maximise.
 void platform_open_screen(int width, int height);
-// Creates the back buffer of this size, black, shown in the window from the next flip; with no way to show it, no back buffer either.
+// Creates the back buffer of this size, black, shown in the window from the next flip; with no way to show it, no back
+// buffer either.
 void platform_set_client_size(int width, int height);
 // Sets the window's client size; its top-left corner stays where it is.
 void platform_move_window(int x, int y);
-// Moves the window's outer top-left corner to this desktop position without resizing it; in fullscreen, the place it gets back afterwards.
+// Moves the window's outer top-left corner to this desktop position without resizing it; in fullscreen, the place it
+// gets back afterwards.
 void platform_set_fullscreen(int on);
 // 1: the window fills the desktop of its display; 0: it gets back the client size and place it had before.
 int platform_fullscreen();
@@ -41,9 +44,12 @@ int platform_focus_lost();
 void platform_handle_event();
 // Takes every pending window and input event into the device records; never waits. The close button is ignored.
 void platform_flip();
-// Shows the back buffer in the window (pixel for pixel at its own size, filtered to fill a window of any other size, in fullscreen as large as it fits with its proportions kept, centred between black bars; only what changed is copied), then holds the pace to at most 60 frames per second.
+// Shows the back buffer in the window (pixel for pixel at its own size, filtered to fill a window of any other size, in
+// fullscreen as large as it fits with its proportions kept, centred between black bars; only what changed is copied),
+// then holds the pace to at most 60 frames per second.
 void platform_clear_screen(int red, int green, int blue);
-// The whole back buffer is one colour from then on; only what the last frame drew is refilled, and nothing where a backdrop covering the screen follows.
+// The whole back buffer is one colour from then on; only what the last frame drew is refilled, and nothing where a
+// backdrop covering the screen follows.
 int platform_screen_width();
 int platform_screen_height();
 // The back buffer's size, 0 before it is opened.
@@ -55,17 +61,20 @@ int platform_screen_height();
 constexpr int SPRITE_NUMBER_LIMIT = 23000;
 
 int sprite_create(int number, int width, int height);
-// Makes (or replaces) sprite `number`, filled black; 1 on success, 0 if it cannot be made (no screen, bad size or number).
+// Makes (or replaces) sprite `number`, filled black; 1 on success, 0 if it cannot be made (no screen, bad size or
+// number).
 int sprite_exists(int number);
 // 1 while sprite `number` exists.
 void sprite_paint_picture(int sprite, int picture_handle, int x, int y);
-// Paints a picture into a sprite with its top-left corner at (x, y), at its own size, clipped to the sprite; a missing picture paints nothing.
+// Paints a picture into a sprite with its top-left corner at (x, y), at its own size, clipped to the sprite; a missing
+// picture paints nothing.
 void sprite_fill_rect(int sprite, int x, int y, int width, int height, int red, int green, int blue);
 // Fills a rectangle of a sprite with one colour, clipped to the sprite.
 void sprite_draw(int sprite, int x, int y);
 // Copies the whole sprite, black included, onto the back buffer at (x, y), clipped at the screen edges.
 int sprite_contact(int sprite_a, int x_a, int y_a, int sprite_b, int x_b, int y_b);
-// 1 when the two sprites' rectangles overlap (touching edges do not) and some overlapping position is non-black in both.
+// 1 when the two sprites' rectangles overlap (touching edges do not) and some overlapping position is non-black in
+// both.
 
 void sprite3d_create(int number, int sprite);
 // Makes 3D sprite `number` from a sprite; it always shows the sprite's current pixels.
@@ -80,7 +89,9 @@ void sprite3d_draw(int number, int x, int y, int opacity);
 int picture_register_bmp(int number, const unsigned char* data, std::size_t size);
 // Registers a BMP file image held in memory under `number`; returns its handle (> 0), or 0 if it cannot be read.
 int picture_load_file(int number, const char* file_name);
-// Loads a BMP (any form) or JPEG file of at most 4096 pixels a side under `number`, freeing what that number held; a relative name is taken from the program's folder. Returns the handle, or 0 (number left empty) if the file is missing, unreadable, too large or not a regular file.
+// Loads a BMP (any form) or JPEG file of at most 4096 pixels a side under `number`, freeing what that number held; a
+// relative name is taken from the program's folder. Returns the handle, or 0 (number left empty) if the file is
+// missing, unreadable, too large or not a regular file.
 void picture_free(int number);
 // Empties picture `number`.
 int picture_handle(int number);
@@ -91,7 +102,8 @@ void picture_draw(int picture_handle, int x, int y);
 // ---- Text ------------------------------------------------------------------------------------
 
 void text_draw(int x, int y, int red, int green, int blue, const std::string& utf8_text);
-// Draws one line of text on the back buffer, top-left at (x, y), glyphs only, in the default font; lines 15 pixels apart do not overlap.
+// Draws one line of text on the back buffer, top-left at (x, y), glyphs only, in the default font; lines 15 pixels
+// apart do not overlap.
 
 // ---- Keyboard and mouse ----------------------------------------------------------------------
 
@@ -101,7 +113,8 @@ int keyboard_key_held(int scan_code);
 // 1 when the key with this game scan code was held in the last snapshot.
 
 void mouse_read();
-// Adds the mouse's motion since the last reading to the pointer, held inside the screen; hides and confines the system pointer (again, after a message box or a lost focus gave it back).
+// Adds the mouse's motion since the last reading to the pointer, held inside the screen; hides and confines the system
+// pointer (again, after a message box or a lost focus gave it back).
 int mouse_x();
 int mouse_y();
 // The pointer, within 0 .. screen width - 1 and 0 .. screen height - 1.
@@ -136,7 +149,8 @@ std::string file_read_line(int handle);
 long long file_length(int handle);
 // The open file's length in bytes, 0 for a bad handle; the read position is kept.
 int file_write_byte(int handle, int value);
-// Writes one byte at the current position and hands it to the system: 1 once stored, 0 when it cannot be (disk full, bad handle).
+// Writes one byte at the current position and hands it to the system: 1 once stored, 0 when it cannot be (disk full,
+// bad handle).
 void file_close(int handle);
 // Closes the file; its handle may be given to the next file opened.
 
@@ -153,18 +167,22 @@ int make_folder(const char* path);
 // Called before the game starts, at most one of them.
 
 int platform_record_to(const char* file_name);
-// From now on what the game reads from its devices also goes into this file, frame by frame; 0 (said on standard error) if it cannot be written.
+// From now on what the game reads from its devices also goes into this file, frame by frame; 0 (said on standard error)
+// if it cannot be written.
 int platform_replay_from(const char* file_name);
-// From now on the game's device reads are answered from this recording, files it writes stay in memory, Escape ends it; 0 after an " AIE !!" box if it cannot be replayed.
+// From now on the game's device reads are answered from this recording, files it writes stay in memory, Escape ends it;
+// 0 after an " AIE !!" box if it cannot be replayed.
 
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 
 void platform_message_box(const char* title, const char* text);
-// A modal box with one OK button over the game window, the pointer given back to reach it; returns once it is closed. When no box can be shown, title and text go to standard error.
+// A modal box with one OK button over the game window, the pointer given back to reach it; returns once it is closed.
+// When no box can be shown, title and text go to standard error.
 void platform_wait_ms(int milliseconds);
 // Sleeps; 0 or less returns at once.
 int platform_tick_count();
-// Milliseconds since the machine started (the system's monotonic clock), as a 32-bit count that wraps; the headless twin counts its waits instead.
+// Milliseconds since the machine started (the system's monotonic clock), as a 32-bit count that wraps; the headless
+// twin counts its waits instead.
 void platform_random_seed(int seed);
 // Seeds the generator; the game does it once, at start-up.
 int platform_random_number(int n);

@@ -30,7 +30,8 @@ void roll_entry(int i) {
   game.atom_y[i] = IDLE_Y;
   if (platform_random_number(200) + 1 != ENTRY_ROLL) return;
   game.atom_active[i] = 1;
-  game.atom_x[i] = ENTRY_MARGIN_LEFT + platform_random_number(game.field_width - ENTRY_MARGIN_RIGHT - ENTRY_MARGIN_LEFT);
+  game.atom_x[i] =
+      ENTRY_MARGIN_LEFT + platform_random_number(game.field_width - ENTRY_MARGIN_RIGHT - ENTRY_MARGIN_LEFT);
 }
 
 // The sideways step is shared: a roll of 3 keeps whatever the last atom's roll left in it.

@@ -33,7 +33,8 @@ void level_complete_test();
 void handle_ball_loss();
 // Clears the power-ups and requests the reload of this level.
 void clear_power_ups();
-// Big paddle, autopilot, free paddle, piercing ball, missiles and slow mode end; the small paddle gets its plain picture.
+// Big paddle, autopilot, free paddle, piercing ball, missiles and slow mode end; the small paddle gets its plain
+// picture.
 
 // ---- capsules
 void release_capsule(int k);

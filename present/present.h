@@ -3,24 +3,24 @@
 #pragma once
 
 // ---- sound numbers, by the event that plays them; 7 and 8 are registered and never played
-constexpr int SOUND_PADDLE_BOUNCE = 1;     // every paddle bounce, as its last step
-constexpr int SOUND_PIERCE = 2;            // each side test of the piercing ball at a breakable brick
+constexpr int SOUND_PADDLE_BOUNCE = 1;  // every paddle bounce, as its last step
+constexpr int SOUND_PIERCE = 2;         // each side test of the piercing ball at a breakable brick
 constexpr int SOUND_BALL_LOST = 2;
-constexpr int SOUND_BRICK_GONE = 3;        // by the ball or by a missile
-constexpr int SOUND_PADDLE_END = 4;        // a bounce near one of the paddle's ends
+constexpr int SOUND_BRICK_GONE = 3;  // by the ball or by a missile
+constexpr int SOUND_PADDLE_END = 4;  // a bounce near one of the paddle's ends
 constexpr int SOUND_CATCH_VIOLET = 4;
 constexpr int SOUND_BIG_PADDLE_END = 5;
 constexpr int SOUND_CATCH_BLEU = 6;
 constexpr int SOUND_INDESTRUCTIBLE = 9;
 constexpr int SOUND_CATCH_ROSE = 10;
-constexpr int SOUND_AUTOPILOT_LAST = 11;   // one paddle bounce left
-constexpr int SOUND_WALL = 12;             // left wall, top, right wall; the title ball at any edge
+constexpr int SOUND_AUTOPILOT_LAST = 11;  // one paddle bounce left
+constexpr int SOUND_WALL = 12;            // left wall, top, right wall; the title ball at any edge
 constexpr int SOUND_CATCH_JAUNE = 13;
 constexpr int SOUND_AUTOPILOT_CHIME = 13;
 constexpr int SOUND_MISSILE_SPENT = 14;
 constexpr int SOUND_FREE_PADDLE_CHIME = 15;
 constexpr int SOUND_FREE_PADDLE_END = 16;
-constexpr int SOUND_ATOM_GONE = 17;        // touched by the paddle or a missile, or burst by the ball
+constexpr int SOUND_ATOM_GONE = 17;  // touched by the paddle or a missile, or burst by the ball
 
 // ---- assets and sound
 void register_assets();

@@ -11,17 +11,17 @@
 
 // ---- Fixed numbers -----------------------------------------------------------------------------
 
-constexpr int BACKDROP_IMAGE = 2000;        // picture number of the level's backdrop
-constexpr int FRAME_DELAY_MAX = 50;         // slowest speed the keys reach, ms per frame
+constexpr int BACKDROP_IMAGE = 2000;  // picture number of the level's backdrop
+constexpr int FRAME_DELAY_MAX = 50;   // slowest speed the keys reach, ms per frame
 constexpr int BALL_SIZE = 32;
-constexpr int BALL_CENTRE = 16;            // ball_x + 16, ball_y + 16 is the ball's centre
+constexpr int BALL_CENTRE = 16;             // ball_x + 16, ball_y + 16 is the ball's centre
 constexpr int MOVING_OBJECT_OPACITY = 200;  // balls, paddle, capsule, missile and atoms are drawn translucent
 constexpr int BOTTOM_LIMIT = 10;
 constexpr int ATOM_COUNT = 6;
 constexpr int STAR_COUNT = 150;
 constexpr int STAR_SPRITE_BASE = 1000;
-constexpr int STAR_TABLE_ENTRIES = 502;     // the star tables hold entries 0..501; 1..STAR_COUNT are used
-constexpr int PADDLE_LIFT = 50;             // the paddle's top edge sits this far above the field's bottom
+constexpr int STAR_TABLE_ENTRIES = 502;  // the star tables hold entries 0..501; 1..STAR_COUNT are used
+constexpr int PADDLE_LIFT = 50;          // the paddle's top edge sits this far above the field's bottom
 
 // Sprites made at start-up; each 3D sprite is the next number (the atom's is 22000).
 constexpr int SPRITE_ATOM = 21000;
@@ -75,19 +75,19 @@ enum LoopEntry : int32_t {
 
 struct GameState {
   // ---- main loop
-  int32_t restart_code;   // request for begin_level: 0 none, 1 reload this level, 2 next level
-  int32_t title_shown;    // 1 once the first frame has branched to the title screen
-  int32_t launch_latch;   // left button sampled at the loop head; non-zero = ball in play
-  int32_t ball_held;      // 1 while the ball rests on the paddle (lags the latch by a frame)
-  int32_t speed_boost;    // 0, or 3 from the first frame of a level with more than 50 bricks
-  int32_t loop_entry;     // LoopEntry: where the next pass starts
+  int32_t restart_code;     // request for begin_level: 0 none, 1 reload this level, 2 next level
+  int32_t title_shown;      // 1 once the first frame has branched to the title screen
+  int32_t launch_latch;     // left button sampled at the loop head; non-zero = ball in play
+  int32_t ball_held;        // 1 while the ball rests on the paddle (lags the latch by a frame)
+  int32_t speed_boost;      // 0, or 3 from the first frame of a level with more than 50 bricks
+  int32_t loop_entry;       // LoopEntry: where the next pass starts
   int32_t escape_was_held;  // the loop control saw Escape held at its last evaluation
 
   // ---- window and speed
-  int32_t window_x, window_y;  // outer top-left the arrow keys give the window, desktop pixels
-  int8_t frame_delay;          // ms waited after every play frame (from vitesse.txt)
-  int32_t frame_delay_unsaved;  // 1 while the file lacks the player's last setting (its write failed)
-  int8_t unsaved_frame_delay;   // that setting, ms: the reads give it back instead of the file's byte
+  int32_t window_x, window_y;    // outer top-left the arrow keys give the window, desktop pixels
+  int8_t frame_delay;            // ms waited after every play frame (from vitesse.txt)
+  int32_t frame_delay_unsaved;   // 1 while the file lacks the player's last setting (its write failed)
+  int8_t unsaved_frame_delay;    // that setting, ms: the reads give it back instead of the file's byte
   int32_t speed_write_reported;  // 1 once a failed write of the setting has been shown in a box
 
   // ---- where the game's files are (found once at start-up; "" = the current folder)
@@ -102,33 +102,33 @@ struct GameState {
   int32_t continue_level;           // where C on the title starts: the record when above 1 with a file; 0 = no offer
 
   // ---- level
-  int32_t level_number;             // current level, from 1
-  std::string level_file_name;      // "nivoN.zor"
-  int32_t window_open;              // 1 once the first load has opened window and screen
-  int32_t field_width, field_height;  // play field, pixels
-  int32_t brick_width, brick_height;  // every brick sprite's size, pixels
-  int32_t height_trim;              // rows of the field below the screen
-  int32_t grid_columns, grid_rows, grid_cells;  // cell records in the level file
-  std::string backdrop_file_name;   // picture drawn behind the level; empty = none
-  int32_t brick_count;              // bricks loaded, standing or parked
-  int32_t indestructible_count;     // type-7 bricks loaded
-  int32_t remaining_bricks;         // breakable bricks standing + indestructible_count
+  int32_t level_number;                               // current level, from 1
+  std::string level_file_name;                        // "nivoN.zor"
+  int32_t window_open;                                // 1 once the first load has opened window and screen
+  int32_t field_width, field_height;                  // play field, pixels
+  int32_t brick_width, brick_height;                  // every brick sprite's size, pixels
+  int32_t height_trim;                                // rows of the field below the screen
+  int32_t grid_columns, grid_rows, grid_cells;        // cell records in the level file
+  std::string backdrop_file_name;                     // picture drawn behind the level; empty = none
+  int32_t brick_count;                                // bricks loaded, standing or parked
+  int32_t indestructible_count;                       // type-7 bricks loaded
+  int32_t remaining_bricks;                           // breakable bricks standing + indestructible_count
   std::vector<int32_t> brick_x, brick_y, brick_type;  // per brick, entries 0..grid_cells + 1
-  int32_t brick_picture[BRICK_TYPE_COUNT + 1];  // picture handle per brick type 1..11 (0 unused)
+  int32_t brick_picture[BRICK_TYPE_COUNT + 1];        // picture handle per brick type 1..11 (0 unused)
 
   // ---- picture handles of the moving objects
-  int32_t ball_picture;            // 1111, cyan
-  int32_t piercing_ball_picture;   // 1108, grey
-  int32_t title_ball_picture;      // 1109, gold
-  int32_t spare_ball_picture;      // 1110, magenta, never painted
-  int32_t small_paddle_picture;    // 2012
-  int32_t big_paddle_picture;      // 2013
+  int32_t ball_picture;                // 1111, cyan
+  int32_t piercing_ball_picture;       // 1108, grey
+  int32_t title_ball_picture;          // 1109, gold
+  int32_t spare_ball_picture;          // 1110, magenta, never painted
+  int32_t small_paddle_picture;        // 2012
+  int32_t big_paddle_picture;          // 2013
   int32_t small_armed_paddle_picture;  // 3025
   int32_t big_armed_paddle_picture;    // 3026
-  int32_t missile_picture;         // 3014
-  int32_t capsule_picture[7];      // per capsule kind 1..6 (0 unused)
-  int32_t atom_picture[16];        // animation frames 1..15 (0 unused)
-  int32_t atom_hit_picture[6];     // hit stages 1..5 (0 unused)
+  int32_t missile_picture;             // 3014
+  int32_t capsule_picture[7];          // per capsule kind 1..6 (0 unused)
+  int32_t atom_picture[16];            // animation frames 1..15 (0 unused)
+  int32_t atom_hit_picture[6];         // hit stages 1..5 (0 unused)
 
   // ---- paddle
   int32_t paddle_x;            // left edge the pointer drives, after clamping
@@ -139,40 +139,40 @@ struct GameState {
   int32_t autopilot_trailing;  // one more frame under the ball after the autopilot ends
 
   // ---- ball
-  int32_t ball_x, ball_y;      // top-left of the 32 x 32 ball sprite
-  int32_t ball_dx;             // horizontal step, +-1..5, never 0
-  int32_t ball_dy;             // vertical step, +-2
-  int32_t ball_kind;           // 0 normal, 1 piercing
-  int32_t piercing_bounces;    // paddle bounces left for the piercing ball
-  int32_t ball_lost;           // 1 once the ball passed the bottom limit
-  int32_t paddle_contact;      // this frame's ball-paddle contact
+  int32_t ball_x, ball_y;    // top-left of the 32 x 32 ball sprite
+  int32_t ball_dx;           // horizontal step, +-1..5, never 0
+  int32_t ball_dy;           // vertical step, +-2
+  int32_t ball_kind;         // 0 normal, 1 piercing
+  int32_t piercing_bounces;  // paddle bounces left for the piercing ball
+  int32_t ball_lost;         // 1 once the ball passed the bottom limit
+  int32_t paddle_contact;    // this frame's ball-paddle contact
 
   // ---- brick hits
-  int32_t brick_index;         // brick being tested
-  int32_t brick_contact;       // contact with that brick
+  int32_t brick_index;    // brick being tested
+  int32_t brick_contact;  // contact with that brick
 
   // ---- capsule and power-ups
-  int32_t capsule_kind;        // 0 none falling, 1..6 bleu jaune rose rouge or violet
-  int32_t capsule_x, capsule_y;  // top-left of the capsule sprite
-  int32_t capsule_caught;      // last catch test; non-zero = touching the paddle
-  int32_t big_paddle_bounces;  // paddle bounces left with the big paddle
-  int32_t autopilot_bounces;   // paddle bounces left on autopilot
-  int32_t free_paddle_bounces;  // paddle bounces left with free vertical movement
-  int32_t slow_hits;           // breakable-brick contacts left in slow mode
+  int32_t capsule_kind;                                     // 0 none falling, 1..6 bleu jaune rose rouge or violet
+  int32_t capsule_x, capsule_y;                             // top-left of the capsule sprite
+  int32_t capsule_caught;                                   // last catch test; non-zero = touching the paddle
+  int32_t big_paddle_bounces;                               // paddle bounces left with the big paddle
+  int32_t autopilot_bounces;                                // paddle bounces left on autopilot
+  int32_t free_paddle_bounces;                              // paddle bounces left with free vertical movement
+  int32_t slow_hits;                                        // breakable-brick contacts left in slow mode
   int32_t autopilot_chime_clock, autopilot_chime_done;      // 80-frame reminder cycle
   int32_t free_paddle_chime_clock, free_paddle_chime_done;  // 80-frame reminder cycle
 
   // ---- missile
-  int32_t missiles_left;       // missiles left, the one in flight included; may go below 0
+  int32_t missiles_left;         // missiles left, the one in flight included; may go below 0
   int32_t missile_x, missile_y;  // top-left of the missile sprite
-  int32_t missile_in_flight;   // 1 while a missile flies
+  int32_t missile_in_flight;     // 1 while a missile flies
 
   // ---- atoms (entries 0..6, 0..5 used)
   std::vector<int32_t> atom_x, atom_y, atom_active;
   std::vector<int32_t> atom_paddle_contact, atom_ball_contact, atom_missile_contact;
-  int32_t atom_frame;          // animation frame 1..15
-  int32_t atom_hits;           // ball contacts, 1..5 once counting began
-  int32_t atom_step;           // sideways drift, +5 / -5, 0 before the first roll
+  int32_t atom_frame;  // animation frame 1..15
+  int32_t atom_hits;   // ball contacts, 1..5 once counting began
+  int32_t atom_step;   // sideways drift, +5 / -5, 0 before the first roll
 
   // ---- title screen
   int32_t title_ball_x, title_ball_y, title_ball_dx, title_ball_dy;

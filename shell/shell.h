@@ -6,7 +6,8 @@
 
 // ---- start-up and shut-down
 void start_up();
-// Brings up the platform, loads everything and runs begin_level with code 0; returns to the caller, which then runs passes.
+// Brings up the platform, loads everything and runs begin_level with code 0; returns to the caller, which then runs
+// passes.
 [[noreturn]] void end_program();
 // The only way out: gives everything back and ends the process with status 0.
 void show_fatal(const char* text);
@@ -65,6 +66,7 @@ std::string player_levels_folder();
 std::string reprise_file_path();
 // Where the record of the highest level reached is kept.
 void read_continue_level();
-// continue_record from that file (0 when missing, empty or not a plain number) and continue_level, the record when it is above 1 and its level file exists.
+// continue_record from that file (0 when missing, empty or not a plain number) and continue_level, the record when it
+// is above 1 and its level file exists.
 void note_level_reached();
 // Raises the record to level_number when that is higher, writing the file only then.

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const SPEED_FILE = "vitesse.txt";  // in the settings folder
+const char* const SPEED_FILE = "vitesse.txt";                                          // in the settings folder
 const char* const WRITE_FAILED_MESSAGE = "Le fichier Vitesse ne peut etre ouvert\n ";  // the file's own message
 
 // Each key clamps only on its own side: PageUp from a negative value read from the file still counts up.

@@ -54,10 +54,14 @@ const GameSprite GAME_SPRITES[] = {
 constexpr int CHECKED_SPRITES = 5;
 
 const int SPRITES_3D[][2] = {
-    {SPRITE3D_SMALL_PADDLE, SPRITE_SMALL_PADDLE}, {SPRITE3D_BIG_PADDLE, SPRITE_BIG_PADDLE},
-    {SPRITE3D_TITLE_BALL, SPRITE_TITLE_BALL},     {SPRITE3D_MISSILE, SPRITE_MISSILE},
-    {SPRITE3D_BALL, SPRITE_BALL},                 {SPRITE3D_PIERCING_BALL, SPRITE_PIERCING_BALL},
-    {SPRITE3D_CAPSULE, SPRITE_CAPSULE},           {SPRITE3D_ATOM, SPRITE_ATOM},
+    {SPRITE3D_SMALL_PADDLE, SPRITE_SMALL_PADDLE},
+    {SPRITE3D_BIG_PADDLE, SPRITE_BIG_PADDLE},
+    {SPRITE3D_TITLE_BALL, SPRITE_TITLE_BALL},
+    {SPRITE3D_MISSILE, SPRITE_MISSILE},
+    {SPRITE3D_BALL, SPRITE_BALL},
+    {SPRITE3D_PIERCING_BALL, SPRITE_PIERCING_BALL},
+    {SPRITE3D_CAPSULE, SPRITE_CAPSULE},
+    {SPRITE3D_ATOM, SPRITE_ATOM},
 };
 
 void make_game_sprites() {
@@ -102,8 +106,8 @@ void start_up() {
   game.ball_dx = 2;
   game.ball_dy = -2;
 
-  for (auto* table : {&game.atom_x, &game.atom_y, &game.atom_active, &game.atom_paddle_contact,
-                      &game.atom_ball_contact, &game.atom_missile_contact})
+  for (auto* table : {&game.atom_x, &game.atom_y, &game.atom_active, &game.atom_paddle_contact, &game.atom_ball_contact,
+                      &game.atom_missile_contact})
     table->assign(ATOM_COUNT + 1, 0);
   for (auto* table : {&game.brick_x, &game.brick_y, &game.brick_type}) table->assign(2, 0);
   for (auto* table : {&game.star_x, &game.star_y, &game.star_offset}) table->assign(STAR_TABLE_ENTRIES, 0);

@@ -1,11 +1,12 @@
 // The headless twin of the device services: no display or sound device. Input comes from the
 // test's script, random draws can be fixed, and everything the game asks of the devices is
 // recorded. The software compositor does all the drawing, as in the real game.
+#include "platform/headless/headless.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 

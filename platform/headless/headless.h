@@ -21,7 +21,7 @@ struct HeadlessStuck {};
 enum HeadlessService { SERVICE_KEYBOARD, SERVICE_SPRITES, SERVICE_SPRITES3D, SERVICE_SOUND, SERVICE_COUNT };
 
 struct SoundRecord {
-  int frame;   // flips shown before it was played
+  int frame;  // flips shown before it was played
   int number;
 };
 
@@ -47,28 +47,28 @@ struct TextRecord {
 struct HeadlessBench {
   // ---- script
   bool service_fails[SERVICE_COUNT] = {};
-  bool screen_fails = false;                   // the window opens but no screen inside it
-  std::vector<int> keys_held;                  // held at every snapshot unless one is queued
-  std::deque<std::vector<int>> queued_keys;    // each snapshot takes the next of these first
-  int pending_dx = 0, pending_dy = 0;          // motion delivered at the next mouse reading
-  int button = 0;                              // left button as the next readings see it
-  bool focus_lost = false;                     // the window has lost the keyboard focus it had
-  std::deque<int> queued_random;               // raw answers of platform_random_number, in order
-  std::string program_folder;                  // where the program pretends to live ("" = unknown)
+  bool screen_fails = false;                       // the window opens but no screen inside it
+  std::vector<int> keys_held;                      // held at every snapshot unless one is queued
+  std::deque<std::vector<int>> queued_keys;        // each snapshot takes the next of these first
+  int pending_dx = 0, pending_dy = 0;              // motion delivered at the next mouse reading
+  int button = 0;                                  // left button as the next readings see it
+  bool focus_lost = false;                         // the window has lost the keyboard focus it had
+  std::deque<int> queued_random;                   // raw answers of platform_random_number, in order
+  std::string program_folder;                      // where the program pretends to live ("" = unknown)
   std::map<std::string, std::string> environment;  // the variables the program sees
-  unsigned generator = 12345;                  // used once the queue is empty
+  unsigned generator = 12345;                      // used once the queue is empty
 
   // ---- record
   std::vector<SoundRecord> sounds;
   std::vector<BoxRecord> boxes;
   std::vector<WindowOp> window_ops;
   std::vector<int> waits;
-  std::vector<int> random_requests;            // the n of every platform_random_number(n), in order
+  std::vector<int> random_requests;  // the n of every platform_random_number(n), in order
   std::vector<TextRecord> texts;
   int flips = 0;
   int snapshots_since_flip = 0;
-  int tick = 0;                                // fake clock, advanced by waits
-  Surface last_shown;                          // the back buffer as the last flip showed it
+  int tick = 0;        // fake clock, advanced by waits
+  Surface last_shown;  // the back buffer as the last flip showed it
 
   // ---- state of the fake devices
   int pointer_x = 0, pointer_y = 0;
@@ -78,7 +78,7 @@ struct HeadlessBench {
   int client_width = 0, client_height = 0;
   int window_x = 0, window_y = 0;
   bool fullscreen = false;
-  std::vector<int> registered_sounds;          // numbers with a readable WAVE image
+  std::vector<int> registered_sounds;  // numbers with a readable WAVE image
 };
 
 HeadlessBench& bench();

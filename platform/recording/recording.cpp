@@ -13,13 +13,14 @@
 //           0x40 a data file read: name, size (signed), digest (8 bytes)
 //           0x50 the record of the highest level read: 0 missing or 1 there, then its first bytes (name form)
 #include "platform/recording/recording.h"
-#include "platform/software/software.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
+
+#include "platform/software/software.h"
 
 #ifndef PAVOLTA_VERSION
 #define PAVOLTA_VERSION "dev"
@@ -30,7 +31,7 @@ namespace {
 const char* const SPEED_FILE_NAME = "vitesse.txt";
 const char* const RECORD_FILE_NAME = "reprise.txt";  // the highest level reached
 constexpr std::size_t SETTING_LIMIT = 64;            // bytes of it kept: a line of digits needs far fewer
-constexpr std::size_t NAME_LIMIT = 255;  // names are stored behind one length byte
+constexpr std::size_t NAME_LIMIT = 255;              // names are stored behind one length byte
 
 const char* const NOT_A_RECORDING = "Ce fichier n'est pas une partie enregistree\n ";
 const char* const DAMAGED = "Cette partie enregistree est abimee\n elle ne peut etre rejouee";

@@ -48,7 +48,7 @@ struct Record {
   uint8_t keys[RECORDED_KEY_COUNT] = {};
   int mouse_dx = 0, mouse_dy = 0, mouse_button = 0;
   int tick_change = 0;
-  std::string file_name;  // TAG_FILE
+  std::string file_name;         // TAG_FILE
   bool setting_present = false;  // TAG_SETTING: the file was there
   std::string setting;           // TAG_SETTING: what it held (its first bytes)
   long long file_size = -1;

@@ -133,30 +133,8 @@ std::vector<LoadCase> load_cases() {
       {"trim_1024_by_8", level_of(1024, 64, 32, 8), 1024, 64, 32, 8, 0, 32, 8, {}, "", 5},
       {"trim_1024_by_16", level_of(1024, 64, 32, 16), 1024, 64, 32, 16, 8, 32, 4, {}, ""},
       {"trim_1024_by_32", level_of(1024, 64, 32, 32), 1024, 64, 32, 32, 24, 32, 2, {}, ""},
-      {"width_outside_table_keeps_trim",
-       level_of(700, 600, 100, 100),
-       700,
-       600,
-       100,
-       100,
-       5,
-       7,
-       6,
-       {},
-       "",
-       5},
-      {"brick_height_outside_table_keeps_trim",
-       level_of(800, 60, 32, 20),
-       800,
-       60,
-       32,
-       20,
-       13,
-       25,
-       3,
-       {},
-       "",
-       13},
+      {"width_outside_table_keeps_trim", level_of(700, 600, 100, 100), 700, 600, 100, 100, 5, 7, 6, {}, "", 5},
+      {"brick_height_outside_table_keeps_trim", level_of(800, 60, 32, 20), 800, 60, 32, 20, 13, 25, 3, {}, "", 13},
       // The x field is cut after its first byte: it reads 0, and the cells after it are type-0 bricks at (0, 0).
       {"truncated",
        header(64, 32, 32, 16) + crlf("b") + i8(3) + i8(0x40),
@@ -332,7 +310,8 @@ TEST_F(LoaderTest, AFieldWithoutAScreenRowIsRefusedOnlyWhenItWouldOpenTheScreen)
   game.height_trim = 16;
   EXPECT_EQ(load_named("nivo2.zor", 0), 0);
   ASSERT_EQ(bench().boxes.size(), 1u);
-  EXPECT_EQ(bench().boxes[0].text, "le fichier nivo2.zor est refusé : le terrain (700 x 10) ne laisse aucune ligne d'écran !!");
+  EXPECT_EQ(bench().boxes[0].text,
+            "le fichier nivo2.zor est refusé : le terrain (700 x 10) ne laisse aucune ligne d'écran !!");
 }
 
 TEST_F(LoaderTest, ALevelOfExactly1001BricksLoads) {

@@ -147,7 +147,8 @@ TEST(LevelTool, CheckFlagsWhatKeepsALevelFromBeingCleared) {
       << error;
   report = check_level(level, ".");
   EXPECT_FALSE(report.cannot_be_cleared);
-  EXPECT_TRUE(mentions(report, "overlap: a group of 3 bricks from brick in cell 1 (type 1 at 48, 32), cells 1, 2, 921 ("));
+  EXPECT_TRUE(
+      mentions(report, "overlap: a group of 3 bricks from brick in cell 1 (type 1 at 48, 32), cells 1, 2, 921 ("));
   EXPECT_TRUE(mentions(report, "outside the field: brick in cell 922 (type 2 at -40, 10)"));
   EXPECT_TRUE(mentions(report, "partly hidden: brick in cell 923"));
   EXPECT_TRUE(mentions(report, "in the paddle's room: brick in cell 924"));

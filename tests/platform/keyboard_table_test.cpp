@@ -15,13 +15,30 @@ struct KeyCase {
 };
 
 const KeyCase GAME_KEYS[] = {
-    {"Escape", 41, 1},     {"Space", 44, 57},      {"P", 19, 25},        {"main-row 0", 39, 11}, {"main-row 1", 30, 2},
-    {"main-row 2", 31, 3}, {"main-row 3", 32, 4},  {"keypad 0", 98, 82}, {"keypad 1", 89, 79},   {"keypad 2", 90, 80},
-    {"keypad 3", 91, 81},  {"Up", 82, 200},        {"Down", 81, 208},    {"Left", 80, 203},      {"Right", 79, 205},
-    {"Page Up", 75, 201},  {"Page Down", 78, 209},
+    {"Escape", 41, 1},
+    {"Space", 44, 57},
+    {"P", 19, 25},
+    {"main-row 0", 39, 11},
+    {"main-row 1", 30, 2},
+    {"main-row 2", 31, 3},
+    {"main-row 3", 32, 4},
+    {"keypad 0", 98, 82},
+    {"keypad 1", 89, 79},
+    {"keypad 2", 90, 80},
+    {"keypad 3", 91, 81},
+    {"Up", 82, 200},
+    {"Down", 81, 208},
+    {"Left", 80, 203},
+    {"Right", 79, 205},
+    {"Page Up", 75, 201},
+    {"Page Down", 78, 209},
     // Fullscreen (F11, Alt+Enter) and continuing from the title (C).
-    {"F11", 68, 87},       {"Return", 40, 28},     {"keypad Enter", 88, 156}, {"left Alt", 226, 56},
-    {"right Alt", 230, 184}, {"C", 6, 46},
+    {"F11", 68, 87},
+    {"Return", 40, 28},
+    {"keypad Enter", 88, 156},
+    {"left Alt", 226, 56},
+    {"right Alt", 230, 184},
+    {"C", 6, 46},
 };
 
 const KeyCase OTHER_KEYS[] = {

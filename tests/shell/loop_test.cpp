@@ -87,7 +87,7 @@ TEST_F(LoopTest, AFrameThatRequestsBeginLevelDoesNoDrawingFlipOrWait) {
   const std::size_t waits = bench().waits.size();
   const std::size_t texts = bench().texts.size();
   bench().button = 1;
-  bench().keys_held = {KEY_PAGE_UP};  // would show and wait, were the frame to go on
+  bench().keys_held = {KEY_PAGE_UP};        // would show and wait, were the frame to go on
   ASSERT_EQ(run_passes(1), STILL_RUNNING);  // this frame's reading sees the button
   ASSERT_EQ(run_passes(1), STILL_RUNNING);  // the launch frame: level 1 is complete
   EXPECT_EQ(game.level_number, 2);

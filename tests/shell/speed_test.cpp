@@ -44,7 +44,7 @@ struct KeyPress {
   const char* name;
   std::string stored;  // the file before
   int key;
-  int frame_delay;     // after one frame with the key held
+  int frame_delay;  // after one frame with the key held
   std::string stored_after;
 };
 

@@ -76,8 +76,10 @@ TEST_P(FailingServiceTest, ShowsItsMessageAndEndsWithStatusZeroBeforeAnythingEls
 INSTANTIATE_TEST_SUITE_P(
     EachService, FailingServiceTest,
     testing::Values(
-        ServiceFailure{"Keyboard", SERVICE_KEYBOARD, "désolé je ne peux pas initialiser le clavier\n vous ne pourrez utiliser ce jeux"},
-        ServiceFailure{"Sprites", SERVICE_SPRITES, "désolé je ne peux pas initialiser les sprites\n vous ne pourrez utiliser ce jeux"},
+        ServiceFailure{"Keyboard", SERVICE_KEYBOARD,
+                       "désolé je ne peux pas initialiser le clavier\n vous ne pourrez utiliser ce jeux"},
+        ServiceFailure{"Sprites", SERVICE_SPRITES,
+                       "désolé je ne peux pas initialiser les sprites\n vous ne pourrez utiliser ce jeux"},
         ServiceFailure{"Sprites3d", SERVICE_SPRITES3D,
                        "désolé je ne peux pas initialiser les sprites3d\n vous ne pourrez utiliser ce jeux"},
         ServiceFailure{"Sound", SERVICE_SOUND,
