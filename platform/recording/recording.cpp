@@ -14,6 +14,8 @@
 //           0x50 the record of the highest level read: 0 missing or 1 there, then its first bytes (name form)
 #include "platform/recording/recording.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -351,7 +353,12 @@ DecodeResult decode_record(const std::string& bytes, std::size_t& position, Reco
 bool recording_begin_with(const char* path, int seed, const RecordingDevices& devices, std::string& error) {
   recording_reset();
   Recorder& r = recorder();
-  r.out = std::fopen(path, "wb");
+  // Only a regular file, as for the game's own files: a FIFO would hold the game before its window.
+  r.out = open_regular_file(path, true);
+  if (r.out && ftruncate(fileno(r.out), 0) != 0) {
+    std::fclose(r.out);
+    r.out = nullptr;
+  }
   if (!r.out) {
     error = std::string("cannot write the recording ") + path;
     return false;

@@ -1,6 +1,10 @@
 // Recorded games on the headless twin: a scripted game over three bundled levels replays frame
 // for frame; a replay writes no file; a game cut off at any byte replays up to there; and hostile
 // recordings get a clear message or play to their end.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/recording/recording.h"
@@ -222,6 +226,20 @@ TEST_F(ReplayTest, HugeFileIsRefusedWithoutBeingRead) {
   EXPECT_FALSE(read_recording_file(RECORDING, bytes, refusal));
   EXPECT_NE(refusal.find("trop grosse"), std::string::npos) << refusal;
   EXPECT_TRUE(bytes.empty());
+}
+
+// A FIFO would hold the game before its window until something reads it; a folder or device is
+// not a recording either. Here a reader is waiting, so only the name's kind can refuse it.
+TEST_F(ReplayTest, RecordingIsWrittenOnlyToARegularFile) {
+  ASSERT_EQ(mkfifo(RECORDING, 0600), 0);
+  const int reader = open(RECORDING, O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::string error;
+  EXPECT_FALSE(recording_begin(RECORDING, error));
+  EXPECT_NE(error.find(RECORDING), std::string::npos) << error;
+  EXPECT_EQ(recording_mode(), RECORDING_OFF);
+  recording_reset();
+  close(reader);
 }
 
 // ---- hostile recordings
