@@ -1,6 +1,7 @@
 // Names that are not regular files: a FIFO, a folder, devices and a socket as the level file, as
-// the backdrop, as the speed file and as the level tool's backdrop. Each is refused at once; the
-// game runs in a child process with a time bound, so a reader that blocks fails instead of hanging.
+// the backdrop, as the speed file, as the level tool's backdrop and as its source. Each is
+// refused at once; the game runs in a child process with a time bound, so a reader that blocks
+// fails instead of hanging.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -151,6 +152,19 @@ TEST_P(SpecialFileTest, AsTheBackdropOfARenderedLevelIsLeftOut) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << read_file("out.txt");
   EXPECT_EQ(read_file("level.png").substr(0, 4), "\x89PNG");
+}
+
+TEST_P(SpecialFileTest, AsTheSourceOfACompiledLevelCannotBeRead) {
+  make_special("level.txt", GetParam().kind);
+  const std::string tool = std::string(GAME_FOLDER) + "/pavolta-levels";
+  // The memory bound ends a tool that reads an endless device into memory, as the time bound ends
+  // one that waits on a FIFO.
+  const int status = std::system(("sh -c 'ulimit -v 2000000; exec timeout " + std::to_string(BOUND_SECONDS) + " " +
+                                  tool + " compile level.txt level.zor' > out.txt 2>&1")
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << read_file("out.txt");
+  EXPECT_EQ(read_file("out.txt"), "level.txt: cannot be read\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, SpecialFileTest, testing::ValuesIn(SPECIAL_CASES),

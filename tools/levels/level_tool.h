@@ -57,4 +57,6 @@ std::string encode_png(const RgbImage& image);
 // An 8-bit RGB PNG, written by the asset generator's PNG writer.
 
 std::string read_whole_file(const std::string& path, bool& ok);
+// A regular file's bytes; ok is false for a file that cannot be read and for anything else of
+// that name (a FIFO, folder or device is never opened).
 bool write_whole_file(const std::string& path, const std::string& bytes);

@@ -7,9 +7,8 @@
 #include "tools/levels/level_tool.h"
 
 ParsedLevel read_level_file(const std::string& path, std::string& bytes) {
-  std::error_code error;
-  bool ok = std::filesystem::is_regular_file(path, error);
-  if (ok) bytes = read_whole_file(path, ok);
+  bool ok = false;
+  bytes = read_whole_file(path, ok);
   if (!ok) {
     ParsedLevel missing;
     missing.refusal = "c'etait le dernier nivo !! (the game cannot open this file)";
@@ -19,6 +18,10 @@ ParsedLevel read_level_file(const std::string& path, std::string& bytes) {
 }
 
 std::string read_whole_file(const std::string& path, bool& ok) {
+  // Looked at before opening: a FIFO would hold the tool, a device may never end.
+  std::error_code error;
+  ok = std::filesystem::is_regular_file(path, error);
+  if (!ok) return "";
   std::ifstream file(path, std::ios::binary);
   ok = bool(file);
   std::stringstream text;
