@@ -45,8 +45,9 @@ void show_frame_delay();
 
 // ---- where the game's files are
 void answer_command_line(int argument_count, char** arguments);
-// --version and --help print and end the program with status 0, anything else prints the usage
-// to standard error and ends it with status 2; without arguments it returns.
+// --version and --help print and end the program with status 0; --record FILE and --replay FILE
+// start recording or replaying and return, or end it with status 1 when they cannot; anything
+// else prints the usage to standard error and ends it with status 2; without arguments it returns.
 void find_game_files();
 // Decides, once at start-up, which folder the levels come from and where the settings are kept.
 std::string settings_file_path(const std::string& name);
