@@ -251,10 +251,7 @@ void close_video() {
 
 int platform_init_mouse() {
   // Relative backdrop names are looked up beside the program, wherever it is started from.
-  if (char* base = SDL_GetBasePath()) {
-    set_program_folder(base);
-    SDL_free(base);
-  }
+  set_program_folder(program_folder());
   return bring_up_video() ? 1 : 0;
 }
 
