@@ -115,7 +115,7 @@ int run_tool(const std::string& arguments, const std::string& output_file) {
 
 using CheckProgramTest = GameTest;
 
-// The level of the issue a level maker meets: the quick findings come first, then the play.
+// A brick placed far outside the field: the quick findings come first, then the play.
 TEST_F(CheckProgramTest, ALevelThePlayerCannotClearEndsWithStatus1AfterTheQuickFindings) {
   write_file("far.txt", "origin 16 32\ngrid\n.11\nend\nbrick 1 -500 100\n");
   ASSERT_EQ(run_tool("compile far.txt far.zor", "out.txt"), 0);
