@@ -170,14 +170,15 @@ int platform_record_to(const char* file_name);
 // From now on what the game reads from its devices also goes into this file, frame by frame; 0 (said on standard error)
 // if it cannot be written.
 int platform_replay_from(const char* file_name);
-// From now on the game's device reads are answered from this recording, files it writes stay in memory, Escape ends it;
-// 0 after an " AIE !!" box if it cannot be replayed.
+// From now on the game's device reads are answered from this recording, files it updates stay in memory and none is
+// written (file_open_write gives 0), Escape ends it; 0 after an " AIE !!" box if it cannot be replayed.
 
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 
 void platform_message_box(const char* title, const char* text);
 // A modal box with one OK button over the game window, the pointer given back to reach it; returns once it is closed.
-// When no box can be shown, title and text go to standard error.
+// When no box can be shown, title and text go to standard error. In a replay the game's own boxes are drawn over the
+// last frame for a moment and go by themselves: nobody is there to close them.
 void platform_wait_ms(int milliseconds);
 // Sleeps; 0 or less returns at once.
 int platform_tick_count();
