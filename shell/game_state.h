@@ -93,7 +93,7 @@ struct GameState {
   // ---- where the game's files are (found once at start-up; "" = the current folder)
   std::string data_folder;          // the bundled levels and backdrops, ending in '/'
   std::string player_level_folder;  // the player's own levels, played first; "" = none
-  std::string settings_folder;      // where vitesse.txt is kept, ending in '/'
+  std::string settings_folder;      // where vitesse.txt and reprise.txt are kept, ending in '/'
   int32_t files_installed;          // 1 when the game plays from its installed data folder
 
   // ---- fullscreen and continuing
