@@ -41,6 +41,7 @@ int platform_fullscreen();
 // 1 while the window fills the desktop.
 int platform_focus_lost();
 // 1 while the window, having had the keyboard focus, is without it; the pointer is given back to the desktop meanwhile.
+// A replay answers as the recorded game's window did.
 void platform_handle_event();
 // Takes every pending window and input event into the device records; never waits. The close button is ignored.
 void platform_flip();

@@ -96,7 +96,7 @@ void platform_set_fullscreen(int on) {
 
 int platform_fullscreen() { return bench().fullscreen ? 1 : 0; }
 
-int platform_focus_lost() { return bench().focus_lost ? 1 : 0; }
+int platform_focus_lost() { return recording_focus_lost(bench().focus_lost ? 1 : 0); }
 
 void platform_handle_event() {}
 

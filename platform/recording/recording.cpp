@@ -12,6 +12,7 @@
 //           0x20 a frame shown | 0x30 the clock read: its change (signed)
 //           0x40 a data file read: name, size (signed), digest (8 bytes)
 //           0x50 the record of the highest level read: 0 missing or 1 there, then its first bytes (name form)
+//           0x60 the focus asked about and found lost (nothing is recorded while the window has it)
 #include "platform/recording/recording.h"
 
 #include <unistd.h>
@@ -310,7 +311,7 @@ DecodeResult decode_record(const std::string& bytes, std::size_t& position, Reco
   const int tag = in.u8();
   record.tag = tag;
   bool good = true;
-  if (tag == TAG_KEYS_SAME || tag == TAG_FRAME) {
+  if (tag == TAG_KEYS_SAME || tag == TAG_FRAME || tag == TAG_FOCUS_LOST) {
   } else if (tag == TAG_KEYS_CHANGED) {
     record.key_count = in.u8();
     good = record.key_count > 0 && in.take(std::size_t(record.key_count));
@@ -489,6 +490,19 @@ int recording_seed(int seed) {
   if (r.mode == RECORDING_WRITE && !r.header_written) r.header.seed = seed;
   if (r.mode == RECORDING_OFF) return seed;
   return r.header.seed;
+}
+
+int recording_focus_lost(int live_lost) {
+  Recorder& r = recorder();
+  if (r.mode == RECORDING_WRITE && live_lost) put_u8(r.pending, TAG_FOCUS_LOST);
+  if (r.mode != RECORDING_REPLAY) return live_lost;
+  // The game paused where the recording says so, and only there: the viewer's own window does
+  // not pause a replay.
+  const std::size_t at = r.position;
+  Record record;
+  if (decode_record(r.bytes, r.position, record) == DECODE_OK && record.tag == TAG_FOCUS_LOST) return 1;
+  r.position = at;
+  return 0;
 }
 
 void recording_frame_shown() {

@@ -22,6 +22,7 @@ enum RecordTag : uint8_t {
   TAG_TICK = 0x30,          // the millisecond clock was read: change since the last reading
   TAG_FILE = 0x40,          // a file was read: name, size (-1 missing), digest
   TAG_SETTING = 0x50,       // the record of the highest level reached was read: present, its first bytes
+  TAG_FOCUS_LOST = 0x60,    // the window was asked about its focus and had lost it (a kept focus is not recorded)
 };
 constexpr uint8_t MOUSE_X_MOVED = 1, MOUSE_Y_MOVED = 2, MOUSE_BUTTON_DOWN = 4;
 
@@ -105,6 +106,8 @@ void recording_mouse(int& pointer_x, int& pointer_y, int& button);
 int recording_tick(int live_tick);
 int recording_seed(int seed);
 // The seed the generator really gets: kept in the header while recording, the header's in a replay.
+int recording_focus_lost(int live_lost);
+// Whether the window has lost the focus: recorded when it has, the recorded answer in a replay.
 void recording_frame_shown();
 // At every flip: a frame ends; the writer puts it on disk.
 void recording_file_read(const char* name, const std::string& path);

@@ -338,7 +338,7 @@ int platform_fullscreen() {
 
 int platform_focus_lost() {
   const SdlDevices& d = sdl_devices();
-  return d.window && d.focus_seen && !d.focused ? 1 : 0;
+  return recording_focus_lost(d.window && d.focus_seen && !d.focused ? 1 : 0);
 }
 
 void platform_handle_event() { take_pending_events(); }

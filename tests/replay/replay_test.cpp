@@ -228,6 +228,34 @@ TEST_F(ReplayTest, HugeFileIsRefusedWithoutBeingRead) {
   EXPECT_TRUE(bytes.empty());
 }
 
+// The pause on a lost focus is the recorded game's, not the viewer's: the replay pauses where
+// the game did, with the same snapshots in the pause, and goes on frame for frame.
+TEST_F(ReplayTest, AGamePausedByALostFocusReplaysFrameForFrame) {
+  std::string error;
+  ASSERT_TRUE(recording_begin(RECORDING, error)) << error;
+  LevelSpec level;
+  level.bricks = {{1, 200, 96}, {2, 400, 96}};
+  start_playing({level});
+  bench().button = 1;
+  ASSERT_EQ(run_passes(10), STILL_RUNNING);
+  bench().focus_lost = true;
+  bench().queued_keys = {{}, {}, {KEY_SPACE}, {}};  // the frame's snapshot, then the pause until Space is up
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);
+  ASSERT_TRUE(bench().queued_keys.empty()) << "the game paused";
+  bench().focus_lost = false;
+  ASSERT_EQ(run_passes(10), STILL_RUNNING);
+  recording_finish();
+  const int flips = bench().flips;
+  const uint64_t last_frame = frame_digest();
+  recording_reset();
+
+  const ReplayReport report = replay_recording(read_file(RECORDING), 1);
+  EXPECT_FALSE(report.refused) << report.message;
+  EXPECT_EQ(report.frames, flips);
+  ASSERT_FALSE(report.digests.empty());
+  EXPECT_EQ(report.digests.back(), last_frame);
+}
+
 // A FIFO would hold the game before its window until something reads it; a folder or device is
 // not a recording either. Here a reader is waiting, so only the name's kind can refuse it.
 TEST_F(ReplayTest, RecordingIsWrittenOnlyToARegularFile) {
