@@ -108,6 +108,11 @@ std::vector<MessageCase> message_cases() {
        "line 2: a grid row starts with a blank (each character is one cell: write '.' for an empty one)"},
       {"blank_inside_a_grid_row", "grid\n1 1\nend\n",
        "line 2: a blank in a grid row (each character is one cell: write '.' for an empty one)"},
+      // The game's reader ends a line at CR, LF or NUL: the file would not hold the name that was written.
+      {"line_end_in_a_cell_text", "brick 1 0 0 text=a%0Ab\n",
+       "line 1: a cell text cannot hold %00, %0A or %0D (its line in the file would end there)"},
+      {"nul_in_a_backdrop_name", "backdrop fond%00.jpg\n",
+       "line 1: a name cannot hold %00, %0A or %0D (its line in the file would end there)"},
       {"no_screen_row_in_the_games_words", "field 640 16\nbricks 32 16\ngrid\n1\nend\n",
        "line 2: le fichier nivo1.zor est refusé : le terrain (640 x 16) ne laisse aucune ligne d'écran !!"},
   };

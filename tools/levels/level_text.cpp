@@ -62,6 +62,13 @@ bool unescape(const std::string& token, std::string& out) {
   return true;
 }
 
+// The game's reader ends a line at CR, LF or NUL, so a name or cell text holding one would not
+// come back from the file as it was written.
+bool holds_line_end(const std::string& text) {
+  return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+const char* const LINE_END_IN_TEXT = " cannot hold %00, %0A or %0D (its line in the file would end there)";
+
 bool parse_int(const std::string& token, long low, long high, int& out) {
   if (token.empty()) return false;
   std::size_t used = 0;
@@ -157,6 +164,7 @@ struct Compiler {
     } else if (key == "backdrop") {
       if (words.size() > 2) return fail(number, "a backdrop name is one word (write a blank as %20)");
       if (words.size() == 2 && !unescape(words[1], level.backdrop)) return fail(number, "bad %XX in the name");
+      if (holds_line_end(level.backdrop)) return fail(number, std::string("a name") + LINE_END_IN_TEXT);
       if (words.size() == 1) level.backdrop.clear();
     } else if (key == "brick") {
       return single(number, words);
@@ -182,6 +190,7 @@ struct Compiler {
       } else if (w.rfind("text=", 0) == 0) {
         if (!unescape(w.substr(5), b.cell_text) || b.cell_text == "__")
           return fail(number, "bad cell text (\"__\" would be an empty cell)");
+        if (holds_line_end(b.cell_text)) return fail(number, std::string("a cell text") + LINE_END_IN_TEXT);
       } else if (w.rfind("reserved=", 0) == 0) {
         const std::string pair = w.substr(9);
         const std::size_t comma = pair.find(',');
