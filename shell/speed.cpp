@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* const SPEED_FILE = "vitesse.txt";                                          // in the settings folder
-const char* const WRITE_FAILED_MESSAGE = "Le fichier Vitesse ne peut etre ouvert\n ";  // the file's own message
+const char* const SPEED_FILE = "vitesse.txt";                                        // in the settings folder
+const char* const SPEED_FILE_MESSAGE = "Le fichier Vitesse ne peut etre ouvert\n ";  // the file's own message
 
 // Each key clamps only on its own side: PageUp from a negative value read from the file still counts up.
 void set_frame_delay_by_key(int change) {
@@ -28,7 +28,7 @@ void read_frame_delay() {
   const int file = file_open_update(settings_file_path(SPEED_FILE).c_str());
   if (file == 0) {
     game.frame_delay = 0;
-    show_fatal("Le fichier Vitesse ne peut etre ouvert\n ");
+    show_fatal(SPEED_FILE_MESSAGE);
     return;
   }
   game.frame_delay = int8_t(file_read_int8(file));  // an empty file reads as 0
@@ -55,7 +55,7 @@ void write_frame_delay() {
   // A setting lost without a word would look kept: say so, once a run, with the file's own message.
   if (game.speed_write_reported == 0) {
     game.speed_write_reported = 1;
-    show_fatal(WRITE_FAILED_MESSAGE);
+    show_fatal(SPEED_FILE_MESSAGE);
   }
 }
 
