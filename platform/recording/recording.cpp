@@ -164,11 +164,14 @@ FileFacts facts_of(const std::string& path) {
   return facts;
 }
 
-bool is_speed_file(const char* name) {
-  if (!name) return false;
-  const char* slash = std::strrchr(name, '/');
-  return std::strcmp(slash ? slash + 1 : name, SPEED_FILE_NAME) == 0;
+// True for a file of this name in any folder.
+bool has_file_name(const char* path, const char* file_name) {
+  if (!path) return false;
+  const char* slash = std::strrchr(path, '/');
+  return std::strcmp(slash ? slash + 1 : path, file_name) == 0;
 }
+
+bool is_speed_file(const char* name) { return has_file_name(name, SPEED_FILE_NAME); }
 
 // ---- the state of this run's recording or replay
 
@@ -556,11 +559,7 @@ void recording_file_read(const char* name, const std::string& path) {
   if (record.file_size != now.size || record.file_digest != now.digest) stop_replay(r, true, differ);
 }
 
-bool recording_is_setting(const char* name) {
-  if (!name) return false;
-  const char* slash = std::strrchr(name, '/');
-  return std::strcmp(slash ? slash + 1 : name, RECORD_FILE_NAME) == 0;
-}
+bool recording_is_setting(const char* name) { return has_file_name(name, RECORD_FILE_NAME); }
 
 std::FILE* recording_setting_read(const char* name, std::FILE* live) {
   Recorder& r = recorder();
