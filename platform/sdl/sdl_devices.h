@@ -31,6 +31,8 @@ void ask_for_move_resize_close(SDL_Window* window);
 // Asks the window manager for a title bar, close button and sizing border, without minimise or maximise.
 void close_video();
 // Frees the window, its renderer or surface view.
+void present_back_buffer();
+// Shows the whole back buffer in the window as a flip does, without a frame's count or pace.
 void centre_pointer(int width, int height);
 // Puts the game's pointer at the middle of a screen of this size, where the paddle waits at the start.
 void give_back_pointer();

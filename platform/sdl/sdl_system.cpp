@@ -33,7 +33,7 @@ void fill_on_screen(Surface& screen, int x, int y, int width, int height, uint32
 void show_passing_box(const char* title, const char* text) {
   SdlDevices& d = sdl_devices();
   Surface& screen = screen_surface();
-  if (!d.renderer || !d.texture || screen.width == 0) {
+  if (!d.window || screen.width == 0) {
     std::fprintf(stderr, "%s\n%s\n", title ? title : "", text ? text : "");
     return;
   }
@@ -53,15 +53,13 @@ void show_passing_box(const char* title, const char* text) {
   fill_on_screen(screen, x, y, width, height, rgb(30, 30, 60));
   for (std::size_t i = 0; i < lines.size(); ++i)
     text_draw(x + 12, y + BOX_LINE_HEIGHT / 2 + BOX_LINE_HEIGHT * int(i), 255, 255, 255, lines[i]);
-  SDL_UpdateTexture(d.texture, nullptr, screen.pixels.data(), screen.width * 4);
-  SDL_RenderClear(d.renderer);
-  SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
-  SDL_RenderPresent(d.renderer);
+  present_back_buffer();
   for (int waited = 0; waited < PASSING_BOX_MS; waited += 20) {
     take_pending_events();
     SDL_Delay(20);
   }
   screen.pixels = kept;
+  d.window_changed = true;  // the next flip covers the box again, wherever the frame changed
 }
 
 }  // namespace

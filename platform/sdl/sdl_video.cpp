@@ -247,6 +247,17 @@ void close_video() {
   d.last_window_surface = nullptr;
 }
 
+void present_back_buffer() {
+  SdlDevices& d = sdl_devices();
+  const Surface& screen = screen_surface();
+  if (!d.window || screen.width == 0) return;
+  d.window_changed = true;  // what was drawn may be outside the record of changes: all of it goes
+  if (d.texture)
+    present_with_renderer();
+  else
+    present_to_window_surface(screen);
+}
+
 // ---- start-up checks
 
 int platform_init_mouse() {

@@ -2,9 +2,10 @@
 # A recorded game in the real window under Xvfb: a few seconds of play driven by xdotool are
 # recorded with --record, with a pause whose frame is kept as a screenshot; pavolta-replay plays
 # the recording to the same number of frames; --replay shows it again in the window, reaching the
-# paused frame pixel for pixel, and leaves the speed file as it was; a file that is not a recording
-# and a level changed since the recording each get an " AIE !!" box that waits for OK; a game
-# killed in play replays up to its last frame.
+# paused frame pixel for pixel, with the recorded game's boxes drawn in the window for a moment,
+# and leaves the speed file as it was; a file that is not a recording and a level changed since
+# the recording each get an " AIE !!" box that waits for OK; a game killed in play replays up to
+# its last frame.
 # Usage: replay_window_test.sh PATH_TO_PAVOLTA PATH_TO_PAVOLTA_REPLAY
 set -u
 
@@ -76,6 +77,16 @@ printf '\007' >"$GAME_DIR/vitesse.txt"
 PAVOLTA_FRAME_LOG="$WORK/replayed-frames.log" launch_game --replay "$RECORDING"
 poll 60 found_window "Pavolta" || fail "no window for the replay"
 GAME_WINDOW=$WINDOW
+# Nobody closes the replayed game's thanks box: it is drawn in the window for a moment instead.
+box_in_window() {
+  game_running || return 1
+  shoot
+  crop_window "$SHOT" "$WORK/passing-box.png"
+  [ "$(convert "$WORK/passing-box.png" -fill white -opaque '#1E1E3C' -fill black +opaque white \
+        -format '%[fx:mean > 0.05]' info:)" = "1" ]
+}
+poll 60 box_in_window || fail "the replay's thanks box was never drawn in the window"
+keep_shot "$WORK/passing-box.png" replay-passing-box
 reached_pause() {
   game_running || return 1
   shoot
