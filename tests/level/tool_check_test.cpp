@@ -107,8 +107,9 @@ TEST_F(BackdropCheckTest, ABackdropTheGameCannotDecodeIsReported) {
   EXPECT_EQ(lines_starting(absent, "missing backdrop: gone.bmp"), 1);
 }
 
-int run_tool(const std::string& arguments, const std::string& output_file) {
-  const std::string command = std::string(GAME_FOLDER) + "/pavolta-levels " + arguments + " > " + output_file;
+int run_tool(const std::string& arguments, const std::string& output_file, const std::string& environment = "") {
+  const std::string command =
+      environment + std::string(GAME_FOLDER) + "/pavolta-levels " + arguments + " > " + output_file;
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -126,6 +127,14 @@ TEST_F(CheckProgramTest, ALevelThePlayerCannotClearEndsWithStatus1AfterTheQuickF
   ASSERT_NE(outside, std::string::npos) << out;
   ASSERT_NE(not_cleared, std::string::npos) << out;
   EXPECT_LT(outside, not_cleared);
+}
+
+// A temporary folder that is not there is no reason to stop: the play goes on in the system's.
+TEST_F(CheckProgramTest, AMissingTemporaryFolderStillPlaysTheLevel) {
+  write_file("open.txt", "origin 16 32\ngrid\n.11\nend\n");
+  ASSERT_EQ(run_tool("compile open.txt open.zor", "out.txt"), 0);
+  EXPECT_EQ(run_tool("check open.zor 2>&1", "out.txt", "TMPDIR=./no/such/folder "), 0);
+  EXPECT_NE(read_file("out.txt").find("open.zor: play: cleared in "), std::string::npos) << read_file("out.txt");
 }
 
 }  // namespace

@@ -306,6 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineTest,
     testing::Values(CommandLine{"Version", {"--version"}, 0, true, "pavolta " PAVOLTA_TEST_VERSION "\n"},
                     CommandLine{"Help", {"--help"}, 0, true, "config/pavolta/vitesse.txt"},
+                    CommandLine{"HelpNamesTheLevelRecord", {"--help"}, 0, true, "config/pavolta/reprise.txt"},
                     CommandLine{"HelpNamesThePlayersLevels", {"--help"}, 0, true, "home/.local/share/pavolta/"},
                     CommandLine{"HelpNamesTheInstalledLevels", {"--help"}, 0, true, "prefix/share/games/pavolta/"},
                     CommandLine{"Unknown", {"--fullscreen"}, 2, false, "Utilisation : pavolta"},

@@ -39,7 +39,10 @@ launch_game
 close_thanks_box
 title_up() { shoot; SPACE_ROW=$(pink_in_row 115); [ "$SPACE_ROW" -ge 30 ]; }
 poll 60 title_up || fail "no title screen"
-[ "$(pink_in_row 130)" -eq 0 ] || fail "without a record the row under the Space line is lit"
+# A star of the title's pink may pass through the row (each run has its own stars): a pixel or
+# two, where the offer's text lights some three hundred.
+empty_row=$(pink_in_row 130)
+[ "$empty_row" -lt 30 ] || fail "without a record the row under the Space line is lit ($empty_row pink pixels)"
 echo "without a record the row under the Space line is empty"
 hold_key space
 sleep 0.3

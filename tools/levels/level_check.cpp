@@ -167,18 +167,25 @@ CheckReport check_level(const LevelDescription& level, const std::string& level_
 void check_by_playing(const LevelDescription& level, CheckReport& report, int frame_limit, int stall_limit) {
   namespace fs = std::filesystem;
   // A folder of its own, made afresh: the game writes its speed file beside the level.
-  std::string pattern = (fs::temp_directory_path() / "pavolta-check-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
+  std::error_code error;
+  const fs::path temporary = fs::temp_directory_path(error);
+  std::string pattern = ((error ? fs::path("/tmp") : temporary) / "pavolta-check-XXXXXX").string();
+  const fs::path previous = fs::current_path(error);
+  if (error || !mkdtemp(pattern.data())) {
     report.findings.push_back("not played: no temporary folder could be made");
     return;
   }
   const fs::path scratch = pattern;
-  const fs::path previous = fs::current_path();
   // The backdrop changes nothing in play, only what each frame costs to draw.
   LevelDescription played = level;
   played.backdrop.clear();
   write_whole_file((scratch / "nivo1.zor").string(), write_level(played));
-  fs::current_path(scratch);
+  fs::current_path(scratch, error);
+  if (error) {
+    fs::remove_all(scratch, error);
+    report.findings.push_back("not played: the temporary folder could not be entered");
+    return;
+  }
   headless_reset();
   reset_game_state();
   PlayOutcome outcome;
@@ -186,8 +193,8 @@ void check_by_playing(const LevelDescription& level, CheckReport& report, int fr
   if (started) outcome = play_levels(1, frame_limit, stall_limit);
   const int left = game.remaining_bricks - game.indestructible_count;
   headless_reset();
-  fs::current_path(previous);
-  fs::remove_all(scratch);
+  fs::current_path(previous, error);
+  fs::remove_all(scratch, error);
   if (started && outcome.ended) {
     report.findings.push_back("play: cleared in " + std::to_string(outcome.frames) + " frames (about " +
                               std::to_string((outcome.frames + 59) / 60) + " s), " +
