@@ -40,6 +40,7 @@ const char* const NOT_A_RECORDING = "Ce fichier n'est pas une partie enregistree
 const char* const DAMAGED = "Cette partie enregistree est abimee\n elle ne peut etre rejouee";
 const char* const TOO_BIG = "Cette partie enregistree est trop grosse\n elle ne peut etre rejouee";
 const char* const CANNOT_OPEN = "La partie enregistree ne peut etre ouverte\n ";
+const char* const WRITE_FAILED = "la partie ne peut plus etre enregistree (disque plein ?), le jeu continue sans elle";
 
 // ---- byte-level writing and reading
 
@@ -210,6 +211,17 @@ Recorder& recorder() {
 
 // ---- writing
 
+// Bytes onto the recording's file. One that cannot take them (a full disk) is said once; the
+// game goes on, and the file keeps what it held, which replays up to there.
+void write_out(Recorder& r, const std::string& bytes) {
+  if (!r.out) return;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), r.out) == bytes.size() && std::fflush(r.out) == 0;
+  if (written) return;
+  std::fprintf(stderr, "pavolta: %s\n", WRITE_FAILED);
+  std::fclose(r.out);
+  r.out = nullptr;
+}
+
 void write_header(Recorder& r) {
   std::string out(RECORDING_MAGIC, sizeof RECORDING_MAGIC);
   put_le(out, RECORDING_FORMAT, 2);
@@ -221,16 +233,15 @@ void write_header(Recorder& r) {
   put_name(out, r.header.first_level);
   put_signed(out, r.header.first_level_size);
   put_le(out, r.header.first_level_digest, 8);
-  std::fwrite(out.data(), 1, out.size(), r.out);
   r.header_written = true;
+  write_out(r, out);
 }
 
 // Whole records only, so a game that ends in any way leaves a file that replays to its last one.
 void put_on_disk(Recorder& r) {
   if (!r.out || !r.header_written) return;
-  if (!r.pending.empty()) std::fwrite(r.pending.data(), 1, r.pending.size(), r.out);
+  write_out(r, r.pending);
   r.pending.clear();
-  std::fflush(r.out);
 }
 
 // ---- replaying

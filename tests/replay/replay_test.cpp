@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/recording/recording.h"
@@ -140,6 +141,30 @@ TEST_F(ReplayTest, AGameContinuedFromTheRecordReplaysWhateverTheRecordHoldsNow) 
       EXPECT_EQ(read_file("reprise.txt"), now);
     }
   }
+}
+
+TEST_F(ReplayTest, ARecordingTheDiskCannotTakeIsSaidOnceAndReplaysUpToWhereItStops) {
+  write_small_level();
+  ScriptedGame script = short_game();
+  GameRecord record;
+  std::string said;
+  {
+    const FullDisk full(1500);
+    testing::internal::CaptureStderr();
+    record = record_scripted_game(RECORDING, script);
+    said = testing::internal::GetCapturedStderr();
+  }
+  ASSERT_TRUE(record.finished) << "the game goes on without its recording";
+  EXPECT_EQ(said, "pavolta: la partie ne peut plus etre enregistree (disque plein ?), le jeu continue sans elle\n");
+  const std::string kept = read_file(RECORDING);
+  EXPECT_LE(kept.size(), 1500u);
+
+  const ReplayReport report = replay_recording(kept, 1);
+  EXPECT_FALSE(report.refused) << report.message;
+  ASSERT_GT(report.digests.size(), 10u);
+  ASSERT_LT(report.digests.size(), record.digests.size());
+  EXPECT_TRUE(std::equal(report.digests.begin(), report.digests.end(), record.digests.begin()))
+      << "the frames it holds are the game's";
 }
 
 TEST_F(ReplayTest, GameCutOffAtAnyByteReplaysUpToThere) {

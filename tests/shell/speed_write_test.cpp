@@ -1,35 +1,12 @@
 // Storing the speed setting when the disk is full: the file cannot grow, so a first byte cannot be
 // written, while a byte rewritten in place still can. The file-size limit of the test's own
 // process plays the full disk.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "shell/shell.h"
 #include "tests/support/harness.h"
 
 namespace {
 
 const char* const SPEED_FILE_MESSAGE = "Le fichier Vitesse ne peut etre ouvert\n ";
-
-// While it lives, no file of this process grows past `bytes`, as on a disk with no block left.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    previous_signal_ = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending us
-    rlimit limited = before_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    signal(SIGXFSZ, previous_signal_);
-  }
-
- private:
-  rlimit before_{};
-  void (*previous_signal_)(int) = SIG_DFL;
-};
 
 class SpeedWriteTest : public GameTest {
  protected:

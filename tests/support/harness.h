@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -47,6 +49,26 @@ struct NameOfCase {
 };
 
 // Each test runs in a fresh temporary folder with a fresh game record and platform.
+// While it lives, no file of this process grows past `bytes`, as on a disk with no block left.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    previous_signal_ = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending us
+    rlimit limited = before_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, previous_signal_);
+  }
+
+ private:
+  rlimit before_{};
+  void (*previous_signal_)(int) = SIG_DFL;
+};
+
 class GameTest : public testing::Test {
  protected:
   void SetUp() override;
