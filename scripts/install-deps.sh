@@ -31,5 +31,5 @@ else
 fi
 
 echo "Installing: ${missing[*]}"
-"${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -q
+"${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
