@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(scratch);
   headless_reset();
   reset_game_state();
-  if (argc > 3) bench().generator = unsigned(std::stoul(argv[3]));
+  if (argc > 3) random_generator_set_state(uint32_t(std::stoul(argv[3])));
   int status = 0, total = 0;
   if (!start_game_from_title()) {
     std::printf("start-up ended the program\n");

@@ -31,6 +31,7 @@ HeadlessBench& bench() {
 void headless_reset() {
   recording_reset();
   software_reset();
+  random_generator_reset();
   bench() = HeadlessBench();
   set_program_folder("");
 }
@@ -187,7 +188,7 @@ std::string environment_value(const char* name) {
   return found == bench().environment.end() ? "" : found->second;
 }
 
-void platform_random_seed(int seed) { bench().generator = unsigned(recording_seed(seed)) * 2654435761u + 1u; }
+void platform_random_seed(int seed) { random_generator_seed(seed); }
 
 int platform_random_number(int n) {
   HeadlessBench& b = bench();
@@ -201,8 +202,7 @@ int platform_random_number(int n) {
     }
     return value;
   }
-  b.generator = b.generator * 1103515245u + 12345u;
-  return n <= 0 ? 0 : int((b.generator >> 8) % unsigned(n + 1));
+  return random_generator_draw(n);
 }
 
 void platform_exit(int status) {

@@ -53,10 +53,9 @@ struct HeadlessBench {
   int pending_dx = 0, pending_dy = 0;              // motion delivered at the next mouse reading
   int button = 0;                                  // left button as the next readings see it
   bool focus_lost = false;                         // the window has lost the keyboard focus it had
-  std::deque<int> queued_random;                   // raw answers of platform_random_number, in order
+  std::deque<int> queued_random;                   // raw answers of platform_random_number, then the generator
   std::string program_folder;                      // where the program pretends to live ("" = unknown)
   std::map<std::string, std::string> environment;  // the variables the program sees
-  unsigned generator = 12345;                      // used once the queue is empty
 
   // ---- record
   std::vector<SoundRecord> sounds;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,6 @@
 #include "platform/software/software.h"
 
 namespace {
-
-std::mt19937& generator() {
-  static std::mt19937 instance(1);
-  return instance;
-}
 
 constexpr int PASSING_BOX_MS = 1500;
 constexpr int BOX_LINE_HEIGHT = 18;
@@ -94,12 +88,9 @@ int platform_tick_count() {
   return recording_tick(int(uint32_t(milliseconds)));
 }
 
-void platform_random_seed(int seed) { generator().seed(unsigned(recording_seed(seed))); }
+void platform_random_seed(int seed) { random_generator_seed(seed); }
 
-int platform_random_number(int n) {
-  if (n <= 0) return 0;
-  return std::uniform_int_distribution<int>(0, n)(generator());
-}
+int platform_random_number(int n) { return random_generator_draw(n); }
 
 void platform_exit(int status) {
   recording_finish();

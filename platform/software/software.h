@@ -88,6 +88,14 @@ std::FILE* open_regular_file(const char* name, bool for_update);
 // Opens a regular file (links followed) for reading, or for reading and writing, created empty when
 // missing, never truncated; nullptr for anything else (FIFO, folder, device, socket), at once.
 
+void random_generator_seed(int seed);
+// Seeds the one generator every build draws from (with the recorded game's seed in a replay).
+int random_generator_draw(int n);
+// The next draw, 0 to n inclusive (0 when n <= 0); the same sequence for a seed on every platform.
+void random_generator_set_state(uint32_t state);
+void random_generator_reset();
+// Puts the generator in a given state, or back in the state it has before any seed (benches, tests).
+
 void set_program_folder(const std::string& folder);
 // Where relative backdrop names are looked up ("" = the current folder).
 void software_reset();
