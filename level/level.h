@@ -3,12 +3,12 @@
 
 #include <string>
 
-void load_level();
 // Reads the file named by level_file_name into the game state, one painted sprite per brick; ends the program on a
 // missing or refused file.
-std::string level_file_name_for(int level_number);
+void load_level();
 // "nivo" + number + ".zor".
-void draw_backdrop();
+std::string level_file_name_for(int level_number);
 // Picture 2000 at (0, 0) when the level names a backdrop.
-void draw_bricks();
+void draw_backdrop();
 // Every brick sprite, opaque, BRICK_DRAW_SHIFT pixels left of its collision position, later index on top.
+void draw_bricks();

@@ -21,10 +21,10 @@ constexpr int SPEED_BOOST_BRICKS = 50;  // more bricks than this switch the fast
 // desktop a player is likely to have (3840 wide), and keeps the screen under 64 MiB.
 constexpr int MAX_FIELD_SIDE = 4096;
 
-int brick_picture_number(int type);
 // The built-in picture a brick type is painted with: 1..7 use 1..7, 8..11 use 19..22; 0 for none.
-int height_trim_for(int field_width, int brick_height, int previous);
+int brick_picture_number(int type);
 // The height-trim table; `previous` for a pair it has no entry for.
+int height_trim_for(int field_width, int brick_height, int previous);
 
 struct LevelBrick {
   int cell = 0;                 // index of the cell record that holds the brick, row-major
@@ -42,21 +42,21 @@ struct LevelDescription {
   std::string backdrop;            // picture file name, empty = none
 };
 
+// The grid the cell records fill: single-precision quotients truncated, 0 for a size of 0 or less.
 int grid_columns_of(const LevelDescription& level);
 int grid_rows_of(const LevelDescription& level);
 int64_t grid_cells_of(const LevelDescription& level);
-// The grid the cell records fill: single-precision quotients truncated, 0 for a size of 0 or less.
 
 struct ParsedLevel {
   LevelDescription level;
   std::string refusal;  // empty when the game plays the file, else the text of its "ERREUR" box
 };
 
-ParsedLevel parse_level(const std::string& bytes, const std::string& file_name, int previous_trim, bool opens_screen);
 // Reads a level file's bytes as the game does (a file that ends early reads as zeros and empty
 // lines). `previous_trim` is the height trim of the level before; `opens_screen` says this load
 // makes the screen, the only load a field without a screen row is refused on. `file_name` goes
 // into the refusal text.
-std::string write_level(const LevelDescription& level);
+ParsedLevel parse_level(const std::string& bytes, const std::string& file_name, int previous_trim, bool opens_screen);
 // The file image with CR LF line ends; bricks in increasing, distinct cells inside the grid (any
 // others are left out).
+std::string write_level(const LevelDescription& level);

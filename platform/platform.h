@@ -11,49 +11,49 @@
 // ---- Start-up checks -------------------------------------------------------------------------
 // Each returns 1 when the service is ready, 0 when it cannot be brought up.
 
-int platform_init_mouse();
 // Mouse input (and where relative picture names are looked up); the game does not test the answer.
-int platform_init_keyboard();
+int platform_init_mouse();
 // Keyboard input; it needs a real display, so 0 where there is none.
-int platform_init_sprites();
+int platform_init_keyboard();
 // The screen and its sprites: a real display and a way to show the picture in a window.
-int platform_init_sprites3d();
+int platform_init_sprites();
 // The translucent (3D) sprites, which the software compositor draws.
-int platform_init_sound();
+int platform_init_sprites3d();
 // Sound output with one voice per sound number.
+int platform_init_sound();
 
 // ---- Window and screen -----------------------------------------------------------------------
 
-void platform_open_window(int client_width, int client_height, const char* title);
 // Opens the game window with this client size, centred on the desktop, shown and active; it asks the window manager for
 // a title bar, a close button and a sizing border, no minimise or maximise.
-void platform_open_screen(int width, int height);
+void platform_open_window(int client_width, int client_height, const char* title);
 // Creates the back buffer of this size, black, shown in the window from the next flip; with no way to show it, no back
 // buffer either.
-void platform_set_client_size(int width, int height);
+void platform_open_screen(int width, int height);
 // Sets the window's client size; its top-left corner stays where it is.
-void platform_move_window(int x, int y);
+void platform_set_client_size(int width, int height);
 // Moves the window's outer top-left corner to this desktop position without resizing it; in fullscreen, the place it
 // gets back afterwards.
-void platform_set_fullscreen(int on);
+void platform_move_window(int x, int y);
 // 1: the window fills the desktop of its display; 0: it gets back the client size and place it had before.
-int platform_fullscreen();
+void platform_set_fullscreen(int on);
 // 1 while the window fills the desktop.
-int platform_focus_lost();
+int platform_fullscreen();
 // 1 while the window, having had the keyboard focus, is without it; the pointer is given back to the desktop meanwhile.
 // A replay answers as the recorded game's window did.
-void platform_handle_event();
+int platform_focus_lost();
 // Takes every pending window and input event into the device records; never waits. The close button is ignored.
-void platform_flip();
+void platform_handle_event();
 // Shows the back buffer in the window (pixel for pixel at its own size, filtered to fill a window of any other size, in
 // fullscreen as large as it fits with its proportions kept, centred between black bars; only what changed is copied),
 // then holds the pace to at most 60 frames per second.
-void platform_clear_screen(int red, int green, int blue);
+void platform_flip();
 // The whole back buffer is one colour from then on; only what the last frame drew is refilled, and nothing where a
 // backdrop covering the screen follows.
+void platform_clear_screen(int red, int green, int blue);
+// The back buffer's size, 0 before it is opened.
 int platform_screen_width();
 int platform_screen_height();
-// The back buffer's size, 0 before it is opened.
 
 // ---- Sprites ---------------------------------------------------------------------------------
 // Sprite numbers run from 0 to SPRITE_NUMBER_LIMIT - 1. Black (0, 0, 0) is every sprite's
@@ -61,133 +61,133 @@ int platform_screen_height();
 
 constexpr int SPRITE_NUMBER_LIMIT = 23000;
 
-int sprite_create(int number, int width, int height);
 // Makes (or replaces) sprite `number`, filled black; 1 on success, 0 if it cannot be made (no screen, bad size or
 // number).
-int sprite_exists(int number);
+int sprite_create(int number, int width, int height);
 // 1 while sprite `number` exists.
-void sprite_paint_picture(int sprite, int picture_handle, int x, int y);
+int sprite_exists(int number);
 // Paints a picture into a sprite with its top-left corner at (x, y), at its own size, clipped to the sprite; a missing
 // picture paints nothing.
-void sprite_fill_rect(int sprite, int x, int y, int width, int height, int red, int green, int blue);
+void sprite_paint_picture(int sprite, int picture_handle, int x, int y);
 // Fills a rectangle of a sprite with one colour, clipped to the sprite.
-void sprite_draw(int sprite, int x, int y);
+void sprite_fill_rect(int sprite, int x, int y, int width, int height, int red, int green, int blue);
 // Copies the whole sprite, black included, onto the back buffer at (x, y), clipped at the screen edges.
-int sprite_contact(int sprite_a, int x_a, int y_a, int sprite_b, int x_b, int y_b);
+void sprite_draw(int sprite, int x, int y);
 // 1 when the two sprites' rectangles overlap (touching edges do not) and some overlapping position is non-black in
 // both.
+int sprite_contact(int sprite_a, int x_a, int y_a, int sprite_b, int x_b, int y_b);
 
-void sprite3d_create(int number, int sprite);
 // Makes 3D sprite `number` from a sprite; it always shows the sprite's current pixels.
+void sprite3d_create(int number, int sprite);
+// Bracket translucent drawing; the compositor needs nothing of them, the game calls them all the same.
 void sprite3d_begin_scene();
 void sprite3d_end_scene();
-// Bracket translucent drawing; the compositor needs nothing of them, the game calls them all the same.
-void sprite3d_draw(int number, int x, int y, int opacity);
 // Blends the 3D sprite onto the back buffer at (x, y) with opacity 0..255, black see-through, clipped.
+void sprite3d_draw(int number, int x, int y, int opacity);
 
 // ---- Pictures --------------------------------------------------------------------------------
 
-int picture_register_bmp(int number, const unsigned char* data, std::size_t size);
 // Registers a BMP file image held in memory under `number`; returns its handle (> 0), or 0 if it cannot be read.
-int picture_load_file(int number, const char* file_name);
+int picture_register_bmp(int number, const unsigned char* data, std::size_t size);
 // Loads a BMP (any form) or JPEG file of at most 4096 pixels a side under `number`, freeing what that number held; a
 // relative name is taken from the program's folder. Returns the handle, or 0 (number left empty) if the file is
 // missing, unreadable, too large or not a regular file.
-void picture_free(int number);
+int picture_load_file(int number, const char* file_name);
 // Empties picture `number`.
-int picture_handle(int number);
+void picture_free(int number);
 // The handle of the picture registered under `number`, 0 when there is none.
-void picture_draw(int picture_handle, int x, int y);
+int picture_handle(int number);
 // Draws a picture onto the back buffer at its own size, clipped at the screen edges; a missing picture draws nothing.
+void picture_draw(int picture_handle, int x, int y);
 
 // ---- Text ------------------------------------------------------------------------------------
 
-void text_draw(int x, int y, int red, int green, int blue, const std::string& utf8_text);
 // Draws one line of text on the back buffer, top-left at (x, y), glyphs only, in the default font; lines 15 pixels
 // apart do not overlap.
+void text_draw(int x, int y, int red, int green, int blue, const std::string& utf8_text);
 
 // ---- Keyboard and mouse ----------------------------------------------------------------------
 
-void keyboard_snapshot();
 // Takes the whole keyboard's state; a press that began and ended since the last snapshot counts as held in this one.
-int keyboard_key_held(int scan_code);
+void keyboard_snapshot();
 // 1 when the key with this game scan code was held in the last snapshot.
+int keyboard_key_held(int scan_code);
 
-void mouse_read();
 // Adds the mouse's motion since the last reading to the pointer, held inside the screen; hides and confines the system
 // pointer (again, after a message box or a lost focus gave it back).
+void mouse_read();
+// The pointer, within 0 .. screen width - 1 and 0 .. screen height - 1.
 int mouse_x();
 int mouse_y();
-// The pointer, within 0 .. screen width - 1 and 0 .. screen height - 1.
-int mouse_button();
 // 1 when the left button was down at the last reading (a click shorter than a reading counts as down once).
+int mouse_button();
 
 // ---- Sound -----------------------------------------------------------------------------------
 
-void sound_register_wav(int number, const unsigned char* data, std::size_t size);
 // Registers a RIFF WAVE image under `number`; one that cannot be read leaves the number silent.
-void sound_play(int number);
+void sound_register_wav(int number, const unsigned char* data, std::size_t size);
 // Stops that number's voice and plays it once from its start; other numbers keep playing; an empty number does nothing.
+void sound_play(int number);
 
 // ---- Files -----------------------------------------------------------------------------------
 // Handles are > 0; 0 means the file could not be opened. Reads past the end give 0 and empty lines.
 // Only regular files open: a FIFO, folder, device or socket of that name gives 0 at once.
 
-int file_exists(const char* name);
 // 1 when a regular file of this name is there (nothing is opened, so a recorded game does not see it).
-int file_open_read(const char* name);
+int file_exists(const char* name);
 // Opens an existing regular file for reading.
-int file_open_update(const char* name);
+int file_open_read(const char* name);
 // Opens a regular file for reading and writing, creating it empty when missing, never truncating it.
-int file_open_write(const char* name);
+int file_open_update(const char* name);
 // Opens a regular file for writing, creating it when missing and emptying it when not.
+int file_open_write(const char* name);
+// Signed little-endian values.
 int file_read_int8(int handle);
 int file_read_int16(int handle);
 int file_read_int32(int handle);
-// Signed little-endian values.
-std::string file_read_line(int handle);
 // Bytes up to CR, LF or NUL (consumed, not kept); CR LF counts as one line end.
-long long file_length(int handle);
+std::string file_read_line(int handle);
 // The open file's length in bytes, 0 for a bad handle; the read position is kept.
-int file_write_byte(int handle, int value);
+long long file_length(int handle);
 // Writes one byte at the current position and hands it to the system: 1 once stored, 0 when it cannot be (disk full,
 // bad handle).
-void file_close(int handle);
+int file_write_byte(int handle, int value);
 // Closes the file; its handle may be given to the next file opened.
+void file_close(int handle);
 
 // ---- Folders ---------------------------------------------------------------------------------
 
-std::string program_folder();
 // The folder holding the running program's executable, without a trailing '/'; "" when unknown.
-std::string environment_value(const char* name);
+std::string program_folder();
 // The value of an environment variable, "" when it is unset.
-int make_folder(const char* path);
+std::string environment_value(const char* name);
 // Creates a folder and any missing parents (readable by their owner only); 1 when it exists afterwards.
+int make_folder(const char* path);
 
 // ---- Recorded games --------------------------------------------------------------------------
 // Called before the game starts, at most one of them.
 
-int platform_record_to(const char* file_name);
 // From now on what the game reads from its devices also goes into this file, frame by frame; 0 (said on standard error)
 // if it cannot be written.
-int platform_replay_from(const char* file_name);
+int platform_record_to(const char* file_name);
 // From now on the game's device reads are answered from this recording, files it updates stay in memory and none is
 // written (file_open_write gives 0), Escape ends it; 0 after an " AIE !!" box if it cannot be replayed.
+int platform_replay_from(const char* file_name);
 
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 
-void platform_message_box(const char* title, const char* text);
 // A modal box with one OK button over the game window, the pointer given back to reach it; returns once it is closed.
 // When no box can be shown, title and text go to standard error. In a replay the game's own boxes are drawn over the
 // last frame for a moment and go by themselves: nobody is there to close them.
-void platform_wait_ms(int milliseconds);
+void platform_message_box(const char* title, const char* text);
 // Sleeps; 0 or less returns at once.
-int platform_tick_count();
+void platform_wait_ms(int milliseconds);
 // Milliseconds since the machine started (the system's monotonic clock), as a 32-bit count that wraps; the headless
 // twin counts its waits instead.
-void platform_random_seed(int seed);
+int platform_tick_count();
 // Seeds the generator; the game does it once, at start-up.
-int platform_random_number(int n);
+void platform_random_seed(int seed);
 // A uniform whole number from 0 to n inclusive.
-[[noreturn]] void platform_exit(int status);
+int platform_random_number(int n);
 // Gives everything back (pointer, window, sound, files) and ends the process with this status.
+[[noreturn]] void platform_exit(int status);

@@ -23,23 +23,23 @@ constexpr int SOUND_FREE_PADDLE_END = 16;
 constexpr int SOUND_ATOM_GONE = 17;  // touched by the paddle or a missile, or burst by the ball
 
 // ---- assets and sound
-void register_assets();
 // Registers the 46 built-in pictures in their order, then sounds 1 to 17, and keeps the picture handles.
-int picture(int number);
+void register_assets();
 // The handle of built-in picture `number` (0 when it is not registered).
-void play_sound(int number);
+int picture(int number);
 // Plays sound `number` once from its start, cutting that number's earlier play.
+void play_sound(int number);
 
 // ---- starfield
 void create_stars();
 void draw_stars();
 
 // ---- title screen
+// Space: wait 200 ms and request begin_level with code 1; C with a level to continue from: the same at that level.
 void start_title_ball();
 void move_title_ball();
 void draw_title_texts();
 void title_start_key();
-// Space: wait 200 ms and request begin_level with code 1; C with a level to continue from: the same at that level.
 
 // ---- status line
 void draw_status_line();

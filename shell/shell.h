@@ -5,69 +5,69 @@
 #include <string>
 
 // ---- start-up and shut-down
-void start_up();
 // Brings up the platform, loads everything and runs begin_level with code 0; returns to the caller, which then runs
 // passes.
-[[noreturn]] void end_program();
+void start_up();
 // The only way out: gives everything back and ends the process with status 0.
-void show_fatal(const char* text);
+[[noreturn]] void end_program();
 // A modal " AIE !!" box with one OK button.
+void show_fatal(const char* text);
 
 // ---- main loop
-void begin_level();
 // The level (re)start step for the pending restart_code; the next pass starts at the loop head.
-void run_pass();
+void begin_level();
 // One pass of the main loop: a play frame, or one frame of the title screen's own loop.
-[[noreturn]] void run_game();
+void run_pass();
 // start_up, then passes until the program ends.
-void run_title_frame();
+[[noreturn]] void run_game();
 // One pass of the title loop (stars, title ball, keys, texts, Space, flip).
-bool restart_requested();
+void run_title_frame();
 // True once a step of this pass has asked for begin_level: the rest of the pass is abandoned.
+bool restart_requested();
 
 // ---- window and keys
-void open_display(int width, int height);
 // Opens the game window and its screen; called by the first level load only.
-void handle_display_keys();
+void open_display(int width, int height);
 // Escape, window size, window position and pause, on this frame's keyboard snapshot.
-void pause_game();
+void handle_display_keys();
 // Blocks until Space is released.
+void pause_game();
 
 // ---- ball-speed setting
-void read_frame_delay();
 // frame_delay from vitesse.txt (created empty when missing), with the " AIE !!" box when it cannot be opened.
-void write_frame_delay();
+void read_frame_delay();
 // Stores frame_delay as byte 0 of vitesse.txt, keeping the rest of the file.
-void handle_speed_keys();
+void write_frame_delay();
 // PageUp slower, PageDown faster: change, show, store, wait 100 ms.
-void show_frame_delay();
+void handle_speed_keys();
 // "vitesse= " and the value, at (10, field_height - 50).
+void show_frame_delay();
 
 // ---- where the game's files are
-void answer_command_line(int argument_count, char** arguments);
 // --version and --help print and end the program with status 0; --record FILE and --replay FILE
 // start recording or replaying and return, or end it with status 1 when they cannot; anything
 // else prints the usage to standard error and ends it with status 2; without arguments it returns.
-void find_game_files();
+void answer_command_line(int argument_count, char** arguments);
 // Decides, once at start-up, which folder the levels come from and where the settings are kept.
-std::string settings_file_path(const std::string& name);
+void find_game_files();
 // The full name to open for a settings file (e.g. "vitesse.txt"); its folder is created when
 // missing. "" when there is nowhere to keep it, so that opening it fails.
-std::string level_file_path(const std::string& name);
+std::string settings_file_path(const std::string& name);
 // Where a level file (e.g. "nivo3.zor") is read from: the player's own folder first, then the
 // game's; the bare name when the game plays the current folder.
-std::string backdrop_file_path(const std::string& level_path, const std::string& backdrop);
+std::string level_file_path(const std::string& name);
 // A level's backdrop picture, looked up beside the level file that names it.
+std::string backdrop_file_path(const std::string& level_path, const std::string& backdrop);
+// The installed game's folders for this player, ending in '/'; "" when unknown.
 std::string installed_data_folder();
 std::string player_settings_folder();
 std::string player_levels_folder();
-// The installed game's folders for this player, ending in '/'; "" when unknown.
 
 // ---- the level to continue from
-std::string reprise_file_path();
 // Where the record of the highest level reached is kept.
-void read_continue_level();
+std::string reprise_file_path();
 // continue_record from that file (0 when missing, empty or not a plain number) and continue_level, the record when it
 // is above 1 and its level file exists.
-void note_level_reached();
+void read_continue_level();
 // Raises the record to level_number when that is higher, writing the file only then.
+void note_level_reached();

@@ -80,15 +80,15 @@ struct HeadlessBench {
   std::vector<int> registered_sounds;  // numbers with a readable WAVE image
 };
 
-HeadlessBench& bench();
 // The bench of the running test.
-void headless_reset();
+HeadlessBench& bench();
 // A fresh platform: no sprites, pictures, sounds or window; empty script and records.
+void headless_reset();
 
 // Helpers a test reads well with.
-std::vector<int> sounds_in_frame(int frame);
 // The sounds played while `frame` flips had been shown.
-std::vector<int> sounds_since(std::size_t first_record);
+std::vector<int> sounds_in_frame(int frame);
 // The sounds recorded from this index of bench().sounds on.
-uint32_t shown_pixel(int x, int y);
+std::vector<int> sounds_since(std::size_t first_record);
 // A pixel of the last shown frame (0x00RRGGBB), 0 outside it.
+uint32_t shown_pixel(int x, int y);

@@ -59,13 +59,13 @@ struct Record {
 enum DecodeResult { DECODE_OK, DECODE_END, DECODE_CUT, DECODE_BAD };
 
 // ---- the format, without the game
-uint64_t digest_bytes(const void* data, std::size_t size, uint64_t digest = 0xcbf29ce484222325ULL);
 // FNV-1a, 64 bits.
+uint64_t digest_bytes(const void* data, std::size_t size, uint64_t digest = 0xcbf29ce484222325ULL);
 std::string recording_game_version();
-bool decode_header(const std::string& bytes, std::size_t& position, RecordingHeader& header, std::string& refusal);
 // Reads the header at the start of `bytes`; false with a French refusal text when it is not a readable one.
-DecodeResult decode_record(const std::string& bytes, std::size_t& position, Record& record);
+bool decode_header(const std::string& bytes, std::size_t& position, RecordingHeader& header, std::string& refusal);
 // The record at `position`, which moves past it; DECODE_CUT when the bytes end inside it.
+DecodeResult decode_record(const std::string& bytes, std::size_t& position, Record& record);
 
 // ---- set-up, by the program before the game starts (recording_control.cpp, with the devices)
 struct RecordingDevices {
@@ -76,16 +76,16 @@ bool recording_begin_with(const char* path, int seed, const RecordingDevices& de
 bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices, std::string& refusal);
 bool read_recording_file(const char* path, std::string& bytes, std::string& refusal);
 
-bool recording_begin(const char* path, std::string& error);
 // Records the coming game into this file (created or emptied).
+bool recording_begin(const char* path, std::string& error);
+// Replays the recording: every hook below then answers from it. False with a French refusal text.
 bool replay_begin_bytes(const std::string& bytes, std::string& refusal);
 bool replay_begin(const char* path, std::string& refusal);
-// Replays the recording: every hook below then answers from it. False with a French refusal text.
-void recording_reset();
 // No recording or replay (tests start afresh).
+void recording_reset();
 RecordingMode recording_mode();
-void replay_set_live_escape_stops(bool stops);
 // In the window, Escape on the real keyboard ends a replay.
+void replay_set_live_escape_stops(bool stops);
 
 // How a replay ended, for the replay tool and the tests.
 struct ReplayEnd {
@@ -99,30 +99,30 @@ const ReplayEnd& replay_end();
 const RecordingHeader& replay_header();
 
 // ---- hooks at the reading points
-void recording_keyboard(bool held[RECORDED_KEY_COUNT]);
 // After a keyboard snapshot: records it, or puts the recorded one in its place.
-void recording_mouse(int& pointer_x, int& pointer_y, int& button);
+void recording_keyboard(bool held[RECORDED_KEY_COUNT]);
 // After a mouse reading, with the pointer already held inside the screen.
+void recording_mouse(int& pointer_x, int& pointer_y, int& button);
 int recording_tick(int live_tick);
-int recording_seed(int seed);
 // The seed the generator really gets: kept in the header while recording, the header's in a replay.
-int recording_focus_lost(int live_lost);
+int recording_seed(int seed);
 // Whether the window has lost the focus: recorded when it has, the recorded answer in a replay.
-void recording_frame_shown();
+int recording_focus_lost(int live_lost);
 // At every flip: a frame ends; the writer puts it on disk.
-void recording_file_read(const char* name, const std::string& path);
+void recording_frame_shown();
 // A data file (level, picture) is about to be read from `path`: its digest is recorded, or checked.
-bool recording_is_setting(const char* name);
+void recording_file_read(const char* name, const std::string& path);
 // True for the record of the highest level reached (any folder), which the next call keeps.
-std::FILE* recording_setting_read(const char* name, std::FILE* live);
+bool recording_is_setting(const char* name);
 // The record of the highest level reached, read by the game: kept in the recording as it was read,
 // and given back from the recording in a replay (0 when it was missing). Other files pass as they are.
-bool replay_update_file(const char* name, std::string& content);
+std::FILE* recording_setting_read(const char* name, std::FILE* live);
 // In a replay, files opened for writing are kept in memory: their content, false when it cannot be opened.
+bool replay_update_file(const char* name, std::string& content);
 void replay_update_file_closed(const char* name, const std::string& content);
-void recording_update_file_opened(const char* name, std::FILE* file);
 // While recording, the speed file's first byte as the game is about to read it.
-void recording_before_box();
+void recording_update_file_opened(const char* name, std::FILE* file);
 // A message box blocks the game: the frame so far goes on disk.
-void recording_finish();
+void recording_before_box();
 // The program ends: what is left goes on disk.
+void recording_finish();

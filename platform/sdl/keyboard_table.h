@@ -4,5 +4,5 @@
 
 constexpr int GAME_SCAN_CODE_COUNT = 256;
 
-int game_scan_code(int device_scan_code);
 // The game's scan code for a device key, 0 for keys the game has no code for.
+int game_scan_code(int device_scan_code);

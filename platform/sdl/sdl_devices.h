@@ -23,23 +23,23 @@ struct SdlDevices {
 
 SdlDevices& sdl_devices();
 
-bool bring_up_video();
 // SDL video and events on a real display (not an offscreen or dummy driver); true once up.
-void take_pending_events();
+bool bring_up_video();
 // Empties SDL's event queue into the keyboard and mouse records; window events need nothing more.
-void ask_for_move_resize_close(SDL_Window* window);
+void take_pending_events();
 // Asks the window manager for a title bar, close button and sizing border, without minimise or maximise.
-void close_video();
+void ask_for_move_resize_close(SDL_Window* window);
 // Frees the window, its renderer or surface view.
-void present_back_buffer();
+void close_video();
 // Shows the whole back buffer in the window as a flip does, without a frame's count or pace.
-void centre_pointer(int width, int height);
+void present_back_buffer();
 // Puts the game's pointer at the middle of a screen of this size, where the paddle waits at the start.
-void give_back_pointer();
+void centre_pointer(int width, int height);
 // Leaves relative mouse mode: the system pointer shows and moves freely again.
-void close_sound();
+void give_back_pointer();
 // Stops every voice, frees the sounds and closes the sound output.
-void close_text();
+void close_sound();
 // Frees the rendered lines and the font.
-void close_frame_log();
+void close_text();
 // Writes out the flip times gathered for PAVOLTA_FRAME_LOG, if asked for.
+void close_frame_log();

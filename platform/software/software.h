@@ -32,27 +32,27 @@ inline uint32_t blend_pixel(uint32_t source, uint32_t target, uint32_t alpha) {
   return out;
 }
 
-Surface& screen_surface();
 // The back buffer (empty until the screen is opened), every drawing asked for done; for reading.
-Surface& screen_for_drawing(int x, int y, int width, int height);
+Surface& screen_surface();
 // The back buffer for a drawing of its own at this place (which the compositor then knows to put back).
-const std::vector<ScreenRect>* screen_changes_since_shown();
+Surface& screen_for_drawing(int x, int y, int width, int height);
 // The places whose pixels may differ from the last frame shown, or nullptr when the whole screen may.
-void screen_shown();
+const std::vector<ScreenRect>* screen_changes_since_shown();
 // The present has shown the whole back buffer: the changes start afresh.
-void software_open_screen(int width, int height);
+void screen_shown();
 // Makes the back buffer, black.
+void software_open_screen(int width, int height);
+// The pixels behind a sprite or picture number, nullptr when there is none.
 const Surface* sprite_surface(int number);
 const Surface* picture_surface(int number);
-// The pixels behind a sprite or picture number, nullptr when there is none.
 
-void move_pointer(int& x, int& y, int motion_x, int motion_y);
 // Adds a relative motion to the pointer and holds it inside the back buffer (at 0,0 while there is none).
+void move_pointer(int& x, int& y, int motion_x, int motion_y);
 
-void blit_opaque(const Surface& source, Surface& target, int x, int y);
 // Copies source onto target at (x, y), clipped.
-void blit_translucent(const Surface& source, Surface& target, int x, int y, int opacity);
+void blit_opaque(const Surface& source, Surface& target, int x, int y);
 // Blends the non-black pixels of source onto target at opacity 0..255, clipped.
+void blit_translucent(const Surface& source, Surface& target, int x, int y, int opacity);
 
 // The picture limits, stated here only. Every valid BMP or JPEG picture up to PICTURE_MAX_SIDE a
 // side loads; past them a file is no picture, whatever its header declares, so a small file never
@@ -70,34 +70,34 @@ constexpr long PICTURE_MAX_JPEG_MEMORY = 3L * PICTURE_MAX_SIDE * PICTURE_MAX_SID
 // each of 14 bit positions in a scan of its own); a file with more only wants to cost us time.
 constexpr int PICTURE_MAX_JPEG_SCANS = 64 * 3 * 14;
 
-void stretch_linear(const Surface& source, uint32_t* target, int pitch, int width, int height,
-                    const ScreenRect& region);
 // Writes the part inside `region` of source scaled to width x height with linear filtering, at
 // target (rows `pitch` pixels apart); any region gives the same pixels as the whole.
-ScreenRect stretched_rect(const ScreenRect& r, int source_width, int source_height, int width, int height);
+void stretch_linear(const Surface& source, uint32_t* target, int pitch, int width, int height,
+                    const ScreenRect& region);
 // The part of a width x height stretch that a change of source rectangle r can reach.
+ScreenRect stretched_rect(const ScreenRect& r, int source_width, int source_height, int width, int height);
 
-bool decode_bmp(const unsigned char* data, std::size_t size, Surface& out);
 // Any BMP form (1 to 32 bits a pixel, bit fields, RLE8, RLE4, either row order) to a surface; false if unreadable.
-bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out);
+bool decode_bmp(const unsigned char* data, std::size_t size, Surface& out);
 // Baseline or progressive JPEG to a surface; false (never an exit) if unreadable.
-bool decode_picture_file(const std::string& path, Surface& out);
+bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out);
 // Reads a regular file and decodes it as BMP or JPEG by its first bytes.
+bool decode_picture_file(const std::string& path, Surface& out);
 
-std::FILE* open_regular_file(const char* name, bool for_update);
 // Opens a regular file (links followed) for reading, or for reading and writing, created empty when
 // missing, never truncated; nullptr for anything else (FIFO, folder, device, socket), at once.
+std::FILE* open_regular_file(const char* name, bool for_update);
 
-void random_generator_seed(int seed);
 // Seeds the one generator every build draws from (with the recorded game's seed in a replay).
-int random_generator_draw(int n);
+void random_generator_seed(int seed);
 // The next draw, 0 to n inclusive (0 when n <= 0); the same sequence for a seed on every platform.
+int random_generator_draw(int n);
+// Puts the generator in a given state, or back in the state it has before any seed (benches, tests).
 void random_generator_set_state(uint32_t state);
 void random_generator_reset();
-// Puts the generator in a given state, or back in the state it has before any seed (benches, tests).
 
-void set_program_folder(const std::string& folder);
 // Where relative backdrop names are looked up ("" = the current folder).
-void software_reset();
+void set_program_folder(const std::string& folder);
 // Forgets every sprite, picture and the back buffer, and closes open files (tests start afresh).
+void software_reset();
 void close_all_files();

@@ -44,9 +44,9 @@ void paint_missile_shape();
 // Every brick sprite of the level: solid inside a one-pixel black frame.
 void paint_brick_shapes();
 
-int register_solid_picture(int number, int width, int height, uint32_t colour);
 // A solid BMP registered under `number`; returns its handle.
-uint32_t sprite_pixel(int sprite, int x, int y);
+int register_solid_picture(int number, int width, int height, uint32_t colour);
 // A pixel of a sprite (0 outside it).
-bool screen_has_colour_in(int x, int y, int width, int height);
+uint32_t sprite_pixel(int sprite, int x, int y);
 // Some pixel of the back buffer in this rectangle is not black.
+bool screen_has_colour_in(int x, int y, int width, int height);

@@ -34,5 +34,5 @@ struct GameRecord {
   bool power_up_caught = false;
 };
 
-GameRecord record_scripted_game(const std::string& path, const ScriptedGame& script);
 // Records the game into `path` from start-up on (the bench must be fresh and the levels in place).
+GameRecord record_scripted_game(const std::string& path, const ScriptedGame& script);

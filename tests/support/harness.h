@@ -14,10 +14,10 @@
 
 constexpr int STILL_RUNNING = -1;
 
-int run_start_up();
 // Runs start-up; STILL_RUNNING when it handed over to the main loop, else the exit status.
-int run_passes(int count);
+int run_start_up();
 // Runs passes of the main loop; STILL_RUNNING, or the exit status once the program ended.
+int run_passes(int count);
 
 struct BrickSpec {
   int type, x, y;
@@ -31,13 +31,13 @@ struct LevelSpec {
   std::string backdrop;
 };
 
-std::string level_bytes(const LevelSpec& level);
 // The .zor image of a level, written by the game's level writer.
+std::string level_bytes(const LevelSpec& level);
 void write_file(const std::string& name, const std::string& bytes);
 std::string read_file(const std::string& name);
 
-std::string test_name_of(const std::string& phrase);
 // A phrase as a test name: "far right, big paddle" becomes FarRightBigPaddle.
+std::string test_name_of(const std::string& phrase);
 
 // Names each case of a parameterised test by its `name` field, so ctest lists read
 // EachCase/SomeTest.Rule/FarRightBigPaddle.

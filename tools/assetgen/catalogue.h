@@ -21,11 +21,11 @@ struct SoundSpec {
 extern const PictureSpec PICTURE_SPECS[46];  // registration order
 extern const SoundSpec SOUND_SPECS[17];      // sounds 1 to 17
 
-int sample_count(const SoundSpec& spec);
 // The length in samples, the seconds rounded to the nearest sample.
+int sample_count(const SoundSpec& spec);
 
-Image draw_picture(const PictureSpec& spec);
 // Draws one picture at its size; black is the colour key.
+Image draw_picture(const PictureSpec& spec);
 
-std::vector<float> synthesize_sound(const SoundSpec& spec);
 // Synthesises one sound, sample_count(spec) samples in -1..1, silent at both ends.
+std::vector<float> synthesize_sound(const SoundSpec& spec);

@@ -11,12 +11,12 @@ struct Canvas {
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, row-major
 };
 
-std::string bmp_bytes(const Canvas& canvas);
 // A 24-bit bottom-up BMP file image.
+std::string bmp_bytes(const Canvas& canvas);
+// A baseline (or progressive) JPEG file image, its colour at half resolution each way unless full (4:4:4).
 std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive = false,
                        bool full_colour_resolution = false);
-// A baseline (or progressive) JPEG file image, its colour at half resolution each way unless full (4:4:4).
 
-Canvas paint_backdrop(const std::string& style, unsigned seed, int width, int height);
 // One of the generated backdrops (an empty canvas for an unknown style).
+Canvas paint_backdrop(const std::string& style, unsigned seed, int width, int height);
 std::vector<std::string> backdrop_styles();

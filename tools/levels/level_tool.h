@@ -11,18 +11,18 @@
 
 // ---- reading level files
 
-ParsedLevel read_level_file(const std::string& path, std::string& bytes);
 // The game's parser over the file's bytes, as the first level of a run (the load that opens the
 // screen); a file the game cannot open gets the game's words for that too.
+ParsedLevel read_level_file(const std::string& path, std::string& bytes);
 
 // ---- the text form
 
-bool compile_text(const std::string& text, LevelDescription& level, std::string& error,
-                  const std::string& file_name = "nivo1.zor");
 // Parses a level description; false with "line N: ..." on the first mistake, or with the game's
 // own refusal of the file it would make (named file_name there).
-std::string dump_text(const LevelDescription& level, const std::string& original_bytes);
+bool compile_text(const std::string& text, LevelDescription& level, std::string& error,
+                  const std::string& file_name = "nivo1.zor");
 // A description that compiles back to original_bytes whenever a description can say it.
+std::string dump_text(const LevelDescription& level, const std::string& original_bytes);
 
 // ---- checks
 
@@ -31,17 +31,17 @@ struct CheckReport {
   bool cannot_be_cleared = false;
 };
 
-CheckReport check_level(const LevelDescription& level, const std::string& level_folder);
 // The quick findings: everything worth knowing about a level without playing it; the backdrop
 // is looked up in level_folder and decoded as the game decodes it.
+CheckReport check_level(const LevelDescription& level, const std::string& level_folder);
 
 constexpr int CHECK_FRAME_LIMIT = 200000;  // about 55 minutes of play at 60 frames a second
 constexpr int CHECK_STALL_LIMIT = 30000;   // frames without a brick going: the ball is caught in a loop
 
-void check_by_playing(const LevelDescription& level, CheckReport& report, int frame_limit = CHECK_FRAME_LIMIT,
-                      int stall_limit = CHECK_STALL_LIMIT);
 // Plays the level alone on the headless twin with the scripted player that keeps the paddle under
 // the ball; reports the frames it took, or that it was not cleared (cannot_be_cleared then).
+void check_by_playing(const LevelDescription& level, CheckReport& report, int frame_limit = CHECK_FRAME_LIMIT,
+                      int stall_limit = CHECK_STALL_LIMIT);
 
 // ---- pictures
 
@@ -50,13 +50,13 @@ struct RgbImage {
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, row-major
 };
 
-RgbImage render_level(const LevelDescription& level, const std::string& level_folder);
 // The first frame of play as the game composes it (backdrop, bricks BRICK_DRAW_SHIFT px left),
 // without stars or ball.
-std::string encode_png(const RgbImage& image);
+RgbImage render_level(const LevelDescription& level, const std::string& level_folder);
 // An 8-bit RGB PNG, written by the asset generator's PNG writer.
+std::string encode_png(const RgbImage& image);
 
-std::string read_whole_file(const std::string& path, bool& ok);
 // A regular file's bytes; ok is false for a file that cannot be read and for anything else of
 // that name (a FIFO, folder or device is never opened).
+std::string read_whole_file(const std::string& path, bool& ok);
 bool write_whole_file(const std::string& path, const std::string& bytes);

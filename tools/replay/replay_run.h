@@ -27,11 +27,11 @@ struct ReplayReport {
   std::vector<uint64_t> digests;   // every `digest_every`-th frame's, in order
 };
 
-uint64_t frame_digest();
 // The digest of the frame the last flip showed.
-uint64_t add_sounds(uint64_t digest, std::size_t first_record);
+uint64_t frame_digest();
 // `digest` taken on over the sounds recorded from this index of the bench's record on.
-ReplayReport replay_recording(const std::string& bytes, int digest_every);
+uint64_t add_sounds(uint64_t digest, std::size_t first_record);
 // A fresh game on a fresh headless twin, replayed from these bytes to their end.
-std::string report_text(const ReplayReport& report, int digest_every);
+ReplayReport replay_recording(const std::string& bytes, int digest_every);
 // The report as the replay tool prints it, one line per figure.
+std::string report_text(const ReplayReport& report, int digest_every);
