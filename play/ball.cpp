@@ -47,7 +47,7 @@ void test_edges() {
 
 }  // namespace
 
-int ball_sprite() { return game.ball_kind == 1 ? SPRITE_PIERCING_BALL : SPRITE_BALL; }
+int ball_sprite() { return game.ball_kind == BALL_PIERCING ? SPRITE_PIERCING_BALL : SPRITE_BALL; }
 
 void update_ball() {
   // Both boosts take their sign from the steps as they were before this move.
@@ -85,7 +85,7 @@ void paddle_bounce() {
 
 void draw_ball() {
   sprite3d_begin_scene();
-  sprite3d_draw(game.ball_kind == 1 ? SPRITE3D_PIERCING_BALL : SPRITE3D_BALL, game.ball_x, game.ball_y,
+  sprite3d_draw(game.ball_kind == BALL_PIERCING ? SPRITE3D_PIERCING_BALL : SPRITE3D_BALL, game.ball_x, game.ball_y,
                 MOVING_OBJECT_OPACITY);
   sprite3d_end_scene();
 }

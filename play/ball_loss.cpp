@@ -8,13 +8,13 @@
 
 void level_complete_test() {
   // Indestructible bricks never count against finishing a level.
-  if (game.remaining_bricks - game.indestructible_count == 0) game.restart_code = 2;
+  if (game.remaining_bricks - game.indestructible_count == 0) game.restart_code = RESTART_NEXT_LEVEL;
 }
 
 // Without a sound: a lost ball and a level change take every power-up away at once.
 void clear_power_ups() {
   game.big_paddle_bounces = 0;
-  game.ball_kind = 0;
+  game.ball_kind = BALL_NORMAL;
   game.free_paddle_bounces = 0;
   game.autopilot_bounces = 0;
   game.missiles_left = 0;
@@ -27,5 +27,5 @@ void handle_ball_loss() {
   play_sound(SOUND_BALL_LOST);
   read_frame_delay();  // ends a slow mode
   clear_power_ups();
-  game.restart_code = 1;
+  game.restart_code = RESTART_SAME_LEVEL;
 }

@@ -62,7 +62,7 @@ void hit_brick(int k) {
     bounce_off_indestructible(k);
     return;
   }
-  if (game.ball_kind == 1)
+  if (game.ball_kind == BALL_PIERCING)
     bounce_piercing_ball(k);
   else
     bounce_normal_ball(k);

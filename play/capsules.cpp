@@ -18,7 +18,7 @@ constexpr int CHIME_CYCLE = 80;  // frames
 
 // What catching a capsule of each kind sets. A catch always sets the full values, never adds, so
 // catching a running kind again restarts it. By kind: 1 bleu, 2 jaune, 3 rose, 4 rouge, 5 or, 6 violet.
-struct CapsuleKind {
+struct CapsuleCatch {
   const int32_t* picture;       // the handle kept in the game record
   int catch_sound;              // 0: caught in silence
   int32_t GameState::*counter;  // the power-up's count of bounces, contacts or missiles
@@ -29,14 +29,16 @@ struct CapsuleKind {
   bool arms_paddle;    // the missile waits at the paddle's centre
 };
 
-const CapsuleKind CAPSULE_KINDS[7] = {
+const CapsuleCatch CAPSULE_CATCHES[CAPSULE_KIND_COUNT + 1] = {
     {nullptr, 0, nullptr, 0, nullptr, 0, 0, false},  // 0: no capsule
-    {&game.capsule_picture[1], SOUND_CATCH_BLEU, &GameState::big_paddle_bounces, 10, nullptr, 0, 0, false},
-    {&game.capsule_picture[2], SOUND_CATCH_JAUNE, &GameState::autopilot_bounces, 10, nullptr, 0, 0, false},
-    {&game.capsule_picture[3], SOUND_CATCH_ROSE, &GameState::slow_hits, 8, nullptr, 0, SLOW_FRAME_DELAY, false},
-    {&game.capsule_picture[4], 0, &GameState::piercing_bounces, 5, &GameState::ball_kind, 1, 0, false},
-    {&game.capsule_picture[5], 0, &GameState::free_paddle_bounces, 10, nullptr, 0, 0, false},
-    {&game.capsule_picture[6], SOUND_CATCH_VIOLET, &GameState::missiles_left, 20, nullptr, 0, 0, true},
+    {&game.capsule_picture[CAPSULE_BLEU], SOUND_CATCH_BLEU, &GameState::big_paddle_bounces, 10, nullptr, 0, 0, false},
+    {&game.capsule_picture[CAPSULE_JAUNE], SOUND_CATCH_JAUNE, &GameState::autopilot_bounces, 10, nullptr, 0, 0, false},
+    {&game.capsule_picture[CAPSULE_ROSE], SOUND_CATCH_ROSE, &GameState::slow_hits, 8, nullptr, 0, SLOW_FRAME_DELAY,
+     false},
+    {&game.capsule_picture[CAPSULE_ROUGE], 0, &GameState::piercing_bounces, 5, &GameState::ball_kind, BALL_PIERCING, 0,
+     false},
+    {&game.capsule_picture[CAPSULE_OR], 0, &GameState::free_paddle_bounces, 10, nullptr, 0, 0, false},
+    {&game.capsule_picture[CAPSULE_VIOLET], SOUND_CATCH_VIOLET, &GameState::missiles_left, 20, nullptr, 0, 0, true},
 };
 
 void draw_capsule(int x, int y) {
@@ -46,8 +48,8 @@ void draw_capsule(int x, int y) {
 }
 
 void apply_catch(int kind) {
-  if (kind < 1 || kind > 6) return;
-  const CapsuleKind& caught = CAPSULE_KINDS[kind];
+  if (kind < CAPSULE_BLEU || kind > CAPSULE_VIOLET) return;
+  const CapsuleCatch& caught = CAPSULE_CATCHES[kind];
   game.*caught.counter = caught.count;
   if (caught.switch_field) game.*caught.switch_field = caught.switch_value;
   if (caught.frame_delay) game.frame_delay = caught.frame_delay;
@@ -75,9 +77,9 @@ void chime(int32_t running, int32_t& done, int32_t& clock, int sound) {
 
 void release_capsule(int k) {
   const int roll = platform_random_number(8) + 1;
-  if (roll != RELEASE_ROLL || game.capsule_kind != 0 || game.brick_type[k] == INDESTRUCTIBLE_TYPE) return;
-  game.capsule_kind = platform_random_number(5) + 1;
-  sprite_paint_picture(SPRITE_CAPSULE, *CAPSULE_KINDS[game.capsule_kind].picture, 1, 1);
+  if (roll != RELEASE_ROLL || game.capsule_kind != CAPSULE_NONE || game.brick_type[k] == INDESTRUCTIBLE_TYPE) return;
+  game.capsule_kind = CAPSULE_BLEU + platform_random_number(CAPSULE_KIND_COUNT - 1);
+  sprite_paint_picture(SPRITE_CAPSULE, *CAPSULE_CATCHES[game.capsule_kind].picture, 1, 1);
   draw_capsule(game.brick_x[k], game.brick_y[k]);
   game.capsule_x = game.brick_x[k];
   game.capsule_y = game.brick_y[k];
@@ -87,18 +89,18 @@ void capsule_step() {
   // A caught capsule is not taken away: it falls on through the paddle and is caught again in
   // every frame it still overlaps it.
   if (game.capsule_caught != 0) apply_catch(game.capsule_kind);
-  if (game.capsule_kind <= 0) return;
+  if (game.capsule_kind <= CAPSULE_NONE) return;
   game.capsule_y += CAPSULE_FALL;
   draw_capsule(game.capsule_x, game.capsule_y);
   game.capsule_caught = sprite_contact(SPRITE_CAPSULE, game.capsule_x, game.capsule_y, paddle_sprite(),
                                        game.paddle_draw_x - CATCH_LEFT_SHIFT, game.paddle_y);
-  if (game.capsule_y > game.field_height + CAPSULE_GONE_BELOW) game.capsule_kind = 0;
+  if (game.capsule_y > game.field_height + CAPSULE_GONE_BELOW) game.capsule_kind = CAPSULE_NONE;
 }
 
 void count_down_at_paddle_bounce() {
-  if (game.ball_kind == 1) {
+  if (game.ball_kind == BALL_PIERCING) {
     game.piercing_bounces -= 1;
-    if (game.piercing_bounces == 0) game.ball_kind = 0;
+    if (game.piercing_bounces == 0) game.ball_kind = BALL_NORMAL;
   }
   if (game.big_paddle_bounces > 0) {
     game.big_paddle_bounces -= 1;

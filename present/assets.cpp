@@ -20,7 +20,8 @@ void register_assets() {
   game.big_paddle_picture = picture(2013);
   game.missile_picture = picture(3014);
   const int capsule_numbers[7] = {0, 3015, 3016, 3017, 3018, 3023, 3024};
-  for (int kind = 1; kind <= 6; ++kind) game.capsule_picture[kind] = picture(capsule_numbers[kind]);
+  for (int kind = CAPSULE_BLEU; kind <= CAPSULE_VIOLET; ++kind)
+    game.capsule_picture[kind] = picture(capsule_numbers[kind]);
   game.small_armed_paddle_picture = picture(3025);
   game.big_armed_paddle_picture = picture(3026);
   for (int frame = 1; frame <= 15; ++frame) game.atom_picture[frame] = picture(4026 + frame);

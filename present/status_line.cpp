@@ -13,7 +13,7 @@ constexpr int STATUS_RIGHT_MARGIN = 120;  // rows start this far left of the fie
 
 struct StatusRow {
   int32_t GameState::*shown_while;  // the row is drawn while this is positive...
-  bool exactly_one;                 // ...or, for the piercing ball, while it equals 1
+  bool piercing_ball;               // ...or, for ball_kind, while it is BALL_PIERCING
   int32_t GameState::*count;        // the number shown
   const char* singular;
   const char* plural;
@@ -32,7 +32,7 @@ constexpr StatusRow STATUS_ROWS[] = {
 
 bool row_shown(const StatusRow& row) {
   const int32_t value = game.*row.shown_while;
-  return row.exactly_one ? value == 1 : value > 0;
+  return row.piercing_ball ? value == BALL_PIERCING : value > 0;
 }
 
 }  // namespace

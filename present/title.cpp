@@ -89,13 +89,13 @@ void draw_title_texts() {
 void title_start_key() {
   if (keyboard_key_held(KEY_SPACE)) {
     platform_wait_ms(START_DELAY_MS);
-    game.restart_code = 1;  // the main loop then runs begin_level: level 1 again, ball on the paddle
+    game.restart_code = RESTART_SAME_LEVEL;  // the main loop then runs begin_level: level 1 again, ball on the paddle
     return;
   }
   if (keyboard_key_held(KEY_C) && game.continue_level > 1) {
     platform_wait_ms(START_DELAY_MS);
     game.level_number = game.continue_level;
     game.level_file_name = level_file_name_for(game.level_number);
-    game.restart_code = 1;  // the same start as Space's, at the record's level
+    game.restart_code = RESTART_SAME_LEVEL;  // the same start as Space's, at the record's level
   }
 }

@@ -73,13 +73,40 @@ enum LoopEntry : int32_t {
   TITLE_LOOP = 2,  // one pass of the title screen's own loop
 };
 
+// restart_code: what begin_level is asked for.
+enum RestartCode : int32_t {
+  RESTART_NONE = 0,        // no restart: the pass goes on
+  RESTART_SAME_LEVEL = 1,  // load the current level again (a lost ball, or play starting from the title)
+  RESTART_NEXT_LEVEL = 2,  // the level is cleared: load the next one
+};
+
+// ball_kind: which ball is in play.
+enum BallKind : int32_t {
+  BALL_NORMAL = 0,
+  BALL_PIERCING = 1,  // while the rouge capsule's bounces last
+};
+
+// capsule_kind: the falling capsule, by its colour.
+enum CapsuleKind : int32_t {
+  CAPSULE_NONE = 0,    // none falling
+  CAPSULE_BLEU = 1,    // big paddle
+  CAPSULE_JAUNE = 2,   // autopilot
+  CAPSULE_ROSE = 3,    // slow mode
+  CAPSULE_ROUGE = 4,   // piercing ball
+  CAPSULE_OR = 5,      // free paddle
+  CAPSULE_VIOLET = 6,  // missiles
+};
+constexpr int CAPSULE_KIND_COUNT = 6;
+
+constexpr int SPEED_BOOST = 3;  // speed_boost once a level has more than SPEED_BOOST_BRICKS bricks
+
 struct GameState {
   // ---- main loop
-  int32_t restart_code;     // request for begin_level: 0 none, 1 reload this level, 2 next level
+  int32_t restart_code;     // RestartCode: the request for begin_level
   int32_t title_shown;      // 1 once the first frame has branched to the title screen
   int32_t launch_latch;     // left button sampled at the loop head; non-zero = ball in play
   int32_t ball_held;        // 1 while the ball rests on the paddle (lags the latch by a frame)
-  int32_t speed_boost;      // 0, or 3 from the first frame of a level with more than 50 bricks
+  int32_t speed_boost;      // 0, or SPEED_BOOST from the first frame of a level with more than 50 bricks
   int32_t loop_entry;       // LoopEntry: where the next pass starts
   int32_t escape_was_held;  // the loop control saw Escape held at its last evaluation
 
@@ -117,18 +144,18 @@ struct GameState {
   int32_t brick_picture[BRICK_TYPE_COUNT + 1];        // picture handle per brick type 1..11 (0 unused)
 
   // ---- picture handles of the moving objects
-  int32_t ball_picture;                // 1111, cyan
-  int32_t piercing_ball_picture;       // 1108, grey
-  int32_t title_ball_picture;          // 1109, gold
-  int32_t spare_ball_picture;          // 1110, magenta, never painted
-  int32_t small_paddle_picture;        // 2012
-  int32_t big_paddle_picture;          // 2013
-  int32_t small_armed_paddle_picture;  // 3025
-  int32_t big_armed_paddle_picture;    // 3026
-  int32_t missile_picture;             // 3014
-  int32_t capsule_picture[7];          // per capsule kind 1..6 (0 unused)
-  int32_t atom_picture[16];            // animation frames 1..15 (0 unused)
-  int32_t atom_hit_picture[6];         // hit stages 1..5 (0 unused)
+  int32_t ball_picture;                             // 1111, cyan
+  int32_t piercing_ball_picture;                    // 1108, grey
+  int32_t title_ball_picture;                       // 1109, gold
+  int32_t spare_ball_picture;                       // 1110, magenta, never painted
+  int32_t small_paddle_picture;                     // 2012
+  int32_t big_paddle_picture;                       // 2013
+  int32_t small_armed_paddle_picture;               // 3025
+  int32_t big_armed_paddle_picture;                 // 3026
+  int32_t missile_picture;                          // 3014
+  int32_t capsule_picture[CAPSULE_KIND_COUNT + 1];  // per capsule kind, CAPSULE_BLEU..CAPSULE_VIOLET
+  int32_t atom_picture[16];                         // animation frames 1..15 (0 unused)
+  int32_t atom_hit_picture[6];                      // hit stages 1..5 (0 unused)
 
   // ---- paddle
   int32_t paddle_x;            // left edge the pointer drives, after clamping
@@ -142,7 +169,7 @@ struct GameState {
   int32_t ball_x, ball_y;    // top-left of the 32 x 32 ball sprite
   int32_t ball_dx;           // horizontal step, +-1..5, never 0
   int32_t ball_dy;           // vertical step, +-2
-  int32_t ball_kind;         // 0 normal, 1 piercing
+  int32_t ball_kind;         // BallKind
   int32_t piercing_bounces;  // paddle bounces left for the piercing ball
   int32_t ball_lost;         // 1 once the ball passed the bottom limit
   int32_t paddle_contact;    // this frame's ball-paddle contact
@@ -152,7 +179,7 @@ struct GameState {
   int32_t brick_contact;  // contact with that brick
 
   // ---- capsule and power-ups
-  int32_t capsule_kind;                                     // 0 none falling, 1..6 bleu jaune rose rouge or violet
+  int32_t capsule_kind;                                     // CapsuleKind: CAPSULE_NONE, or the falling one's
   int32_t capsule_x, capsule_y;                             // top-left of the capsule sprite
   int32_t capsule_caught;                                   // last catch test; non-zero = touching the paddle
   int32_t big_paddle_bounces;                               // paddle bounces left with the big paddle

@@ -27,7 +27,7 @@ void enter_title() {
 
 void play_frame() {
   draw_backdrop();
-  if (game.brick_count > SPEED_BOOST_BRICKS) game.speed_boost = 3;
+  if (game.brick_count > SPEED_BOOST_BRICKS) game.speed_boost = SPEED_BOOST;
   draw_stars();
   if (game.title_shown == 0) {
     enter_title();
@@ -70,16 +70,16 @@ void play_frame() {
 
 }  // namespace
 
-bool restart_requested() { return game.restart_code != 0; }
+bool restart_requested() { return game.restart_code != RESTART_NONE; }
 
 void begin_level() {
-  if (game.restart_code == 1) {
-    game.restart_code = 0;
+  if (game.restart_code == RESTART_SAME_LEVEL) {
+    game.restart_code = RESTART_NONE;
     game.window_open = 1;
     load_level();
   }
-  if (game.restart_code == 2) {
-    game.restart_code = 0;
+  if (game.restart_code == RESTART_NEXT_LEVEL) {
+    game.restart_code = RESTART_NONE;
     game.level_number += 1;
     game.level_file_name = level_file_name_for(game.level_number);
     game.window_open = 1;

@@ -99,7 +99,7 @@ void start_up() {
   read_frame_delay();
   read_continue_level();
   game.big_paddle_bounces = 0;
-  game.ball_kind = 0;
+  game.ball_kind = BALL_NORMAL;
   game.atom_frame = 1;
   register_assets();
   game.brick_count = 0;
@@ -126,6 +126,6 @@ void start_up() {
   game.paddle_x = game.field_width / 2;
   game.ball_x = game.field_width / 2;
 
-  game.restart_code = 0;
+  game.restart_code = RESTART_NONE;
   begin_level();
 }

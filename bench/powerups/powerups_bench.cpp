@@ -57,7 +57,7 @@ void stage_busy_frame(int frame) {
     game.atom_x[k] = 40 + 150 * k;
     game.atom_y[k] = 560;
   }
-  game.capsule_kind = 2;
+  game.capsule_kind = CAPSULE_JAUNE;
   game.capsule_x = 900;
   game.capsule_y = 300;
 }

@@ -16,7 +16,7 @@ uint32_t read_u32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] <<
 uint16_t read_u16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 // What the headers declare, against the format, the file's length and the limits.
-bool header_is_sound(const unsigned char* data, std::size_t size) {
+bool header_is_valid(const unsigned char* data, std::size_t size) {
   if (data == nullptr || size < 26 || size > PICTURE_MAX_BMP_FILE || data[0] != 'B' || data[1] != 'M') return false;
   const uint32_t pixel_offset = read_u32(data + 10);
   const uint32_t header_size = read_u32(data + 14);
@@ -99,7 +99,7 @@ bool copy_pixels(SDL_Surface* loaded, Surface& out) {
 }  // namespace
 
 bool decode_bmp(const unsigned char* data, std::size_t size, Surface& out) {
-  if (!header_is_sound(data, size) || size > std::size_t(INT_MAX)) return false;
+  if (!header_is_valid(data, size) || size > std::size_t(INT_MAX)) return false;
   SDL_RWops* source = SDL_RWFromConstMem(data, int(size));
   if (!source) return false;
   SDL_Surface* loaded = SDL_LoadBMP_RW(source, 1);  // closes the source

@@ -146,7 +146,7 @@ class PiercingBounceTest : public BricksTest, public testing::WithParamInterface
 TEST_P(PiercingBounceTest, PiercingBallNeverTurnsVerticallyAtABrick) {
   const PiercingCase& c = GetParam();
   start({{3, BX, BY}, FAR_BRICK});
-  game.ball_kind = 1;
+  game.ball_kind = BALL_PIERCING;
   stage_ball_after_move(c.x, c.y, c.dx, c.dy);
   EXPECT_EQ(pass_sounds(), c.sounds);
   EXPECT_EQ(game.ball_dx, c.expected_dx);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(EachSide, PiercingBounceTest, testing::ValuesIn(PIERCIN
 
 TEST_F(BricksTest, PiercingBallClearsAColumnOneBrickPerFrame) {
   start({{1, BX, BY}, {1, BX, BY - 16}, {1, BX, BY - 32}, {1, BX, BY - 48}, FAR_BRICK});
-  game.ball_kind = 1;
+  game.ball_kind = BALL_PIERCING;
   stage_ball_after_move(398, 180, 1, -2);
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);

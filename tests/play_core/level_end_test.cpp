@@ -44,7 +44,7 @@ TEST_F(LevelEndTest, LossBringsEveryBrickBackAndClearsThePowerUps) {
   ASSERT_EQ(game.brick_x[0], 650);
 
   game.big_paddle_bounces = 4;
-  game.ball_kind = 1;
+  game.ball_kind = BALL_PIERCING;
   game.piercing_bounces = 3;
   game.free_paddle_bounces = 2;
   game.autopilot_bounces = 0;
@@ -66,7 +66,7 @@ TEST_F(LevelEndTest, LossBringsEveryBrickBackAndClearsThePowerUps) {
   }
   EXPECT_EQ(game.level_number, 1);
   EXPECT_EQ(game.big_paddle_bounces, 0);
-  EXPECT_EQ(game.ball_kind, 0);
+  EXPECT_EQ(game.ball_kind, BALL_NORMAL);
   EXPECT_EQ(game.free_paddle_bounces, 0);
   EXPECT_EQ(game.missiles_left, 0);
   EXPECT_EQ(game.slow_hits, 0);

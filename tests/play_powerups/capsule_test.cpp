@@ -39,9 +39,9 @@ struct ReleaseCase {
 
 TEST_F(CapsuleTest, OnlyARollOfFourReleasesAndNeverFromTypeSevenOrWhileOneFalls) {
   std::vector<ReleaseCase> cases;
-  for (int raw = 0; raw <= 8; ++raw) cases.push_back({"plain brick", raw, PLAIN_BRICK, 0, raw == 3});
-  cases.push_back({"indestructible brick", 3, INDESTRUCTIBLE_BRICK, 0, false});
-  cases.push_back({"a capsule already falling", 3, PLAIN_BRICK, 2, false});
+  for (int raw = 0; raw <= 8; ++raw) cases.push_back({"plain brick", raw, PLAIN_BRICK, CAPSULE_NONE, raw == 3});
+  cases.push_back({"indestructible brick", 3, INDESTRUCTIBLE_BRICK, CAPSULE_NONE, false});
+  cases.push_back({"a capsule already falling", 3, PLAIN_BRICK, CAPSULE_JAUNE, false});
   for (const ReleaseCase& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ", roll " + std::to_string(c.raw_roll + 1));
     game.capsule_kind = c.falling_kind;
@@ -51,7 +51,7 @@ TEST_F(CapsuleTest, OnlyARollOfFourReleasesAndNeverFromTypeSevenOrWhileOneFalls)
     release_capsule(c.brick);
     if (c.released) {
       EXPECT_EQ(bench().random_requests, (std::vector<int>{8, 5}));
-      EXPECT_EQ(game.capsule_kind, 5);
+      EXPECT_EQ(game.capsule_kind, CAPSULE_OR);
       EXPECT_EQ(game.capsule_x, game.brick_x[c.brick]);
       EXPECT_EQ(game.capsule_y, game.brick_y[c.brick]);
     } else {
@@ -69,7 +69,7 @@ TEST_F(CapsuleTest, TheKindRollPicksThePicturePaintedAtOneOneAndTheCapsuleShowsA
     SCOPED_TRACE("kind " + std::to_string(kind));
     const uint32_t colour = rgb(40 * kind, 250 - 30 * kind, 100);
     game.capsule_picture[kind] = register_solid_picture(9000 + kind, 32, 32, colour);
-    game.capsule_kind = 0;
+    game.capsule_kind = CAPSULE_NONE;
     platform_clear_screen(0, 0, 0);
     bench().queued_random = {3, kind - 1};
     release_capsule(PLAIN_BRICK);
@@ -95,18 +95,18 @@ struct CatchCase {
 // Every counter starts at 3 (the normal ball, the speed file's 12): a catch sets its own values
 // and leaves every other kind alone.
 const CatchCase CATCH_CASES[] = {
-    {"bleu", 1, 6, 10, 3, 3, 0, 3, 3, 3, 12, false},
-    {"jaune", 2, 13, 3, 10, 3, 0, 3, 3, 3, 12, false},
-    {"rose", 3, 10, 3, 3, 8, 0, 3, 3, 3, 50, false},
-    {"rouge", 4, std::nullopt, 3, 3, 3, 1, 5, 3, 3, 12, false},
-    {"or", 5, std::nullopt, 3, 3, 3, 0, 3, 10, 3, 12, false},
-    {"violet", 6, 4, 3, 3, 3, 0, 3, 3, 20, 12, true},
+    {"bleu", CAPSULE_BLEU, 6, 10, 3, 3, BALL_NORMAL, 3, 3, 3, 12, false},
+    {"jaune", CAPSULE_JAUNE, 13, 3, 10, 3, BALL_NORMAL, 3, 3, 3, 12, false},
+    {"rose", CAPSULE_ROSE, 10, 3, 3, 8, BALL_NORMAL, 3, 3, 3, 50, false},
+    {"rouge", CAPSULE_ROUGE, std::nullopt, 3, 3, 3, BALL_PIERCING, 5, 3, 3, 12, false},
+    {"or", CAPSULE_OR, std::nullopt, 3, 3, 3, BALL_NORMAL, 3, 10, 3, 12, false},
+    {"violet", CAPSULE_VIOLET, 4, 3, 3, 3, BALL_NORMAL, 3, 3, 20, 12, true},
 };
 
 void stage_counters_at_three() {
   game.big_paddle_bounces = game.autopilot_bounces = game.slow_hits = 3;
   game.piercing_bounces = game.free_paddle_bounces = game.missiles_left = 3;
-  game.ball_kind = 0;
+  game.ball_kind = BALL_NORMAL;
   game.frame_delay = 12;
   game.missile_x = 11;
   game.missile_y = 22;
@@ -140,7 +140,7 @@ TEST_F(CapsuleTest, APendingCatchSetsItsKindsValuesAndPlaysItsSound) {
 
 TEST_F(CapsuleTest, APendingCatchWithNoCapsuleDoesNothing) {
   stage_counters_at_three();
-  game.capsule_kind = 0;
+  game.capsule_kind = CAPSULE_NONE;
   game.capsule_caught = 1;
   game.capsule_y = 40;
   const std::size_t mark = sounds_mark();
@@ -154,11 +154,11 @@ TEST_F(CapsuleTest, APendingCatchWithNoCapsuleDoesNothing) {
 TEST_F(CapsuleTest, ACaughtCapsuleIsCaughtAgainInEveryFrameItOverlapsThePaddle) {
   // The catch test places the paddle (non-black rows 550-557) at x 384; the capsule is non-black
   // inside a one-pixel frame, so it touches from capsule_y 520 to 556.
-  game.capsule_kind = 2;
+  game.capsule_kind = CAPSULE_JAUNE;
   game.capsule_x = 392;
   game.capsule_y = 510;
   std::vector<int> catch_frames;
-  for (int frame = 1; frame <= 40 && game.capsule_kind != 0; ++frame) {
+  for (int frame = 1; frame <= 40 && game.capsule_kind != CAPSULE_NONE; ++frame) {
     game.autopilot_bounces = 4;  // as if bounces had been spent meanwhile
     const std::size_t mark = sounds_mark();
     capsule_step();
@@ -170,7 +170,7 @@ TEST_F(CapsuleTest, ACaughtCapsuleIsCaughtAgainInEveryFrameItOverlapsThePaddle) 
     }
     if (frame == 29) {
       EXPECT_EQ(game.capsule_y, 655);
-      EXPECT_EQ(game.capsule_kind, 0) << "gone once below field_height + 50";
+      EXPECT_EQ(game.capsule_kind, CAPSULE_NONE) << "gone once below field_height + 50";
     }
   }
   EXPECT_EQ(catch_frames, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10}));
@@ -192,7 +192,7 @@ TEST_F(CapsuleTest, TheCatchTestTakesThePaddleSixteenPixelsLeftAtItsDrawnHeight)
   };
   for (const Place& p : places) {
     SCOPED_TRACE("capsule at " + std::to_string(p.x) + ", " + std::to_string(p.y_after_fall));
-    game.capsule_kind = 1;
+    game.capsule_kind = CAPSULE_BLEU;
     game.capsule_caught = 0;
     game.big_paddle_bounces = p.big;
     game.capsule_x = p.x;
@@ -203,7 +203,7 @@ TEST_F(CapsuleTest, TheCatchTestTakesThePaddleSixteenPixelsLeftAtItsDrawnHeight)
 }
 
 TEST_F(CapsuleTest, ACapsuleThatMissesThePaddleFallsFivePixelsAFrameSilentlyAndLeaves) {
-  game.capsule_kind = 6;
+  game.capsule_kind = CAPSULE_VIOLET;
   game.capsule_x = 100;
   game.capsule_y = 600;
   const std::size_t mark = sounds_mark();
@@ -211,11 +211,11 @@ TEST_F(CapsuleTest, ACapsuleThatMissesThePaddleFallsFivePixelsAFrameSilentlyAndL
     platform_clear_screen(0, 0, 0);
     capsule_step();
     ASSERT_EQ(game.capsule_y, 600 + 5 * frame);
-    ASSERT_EQ(game.capsule_kind, 6);
+    ASSERT_EQ(game.capsule_kind, CAPSULE_VIOLET);
   }
   capsule_step();
   EXPECT_EQ(game.capsule_y, 655);
-  EXPECT_EQ(game.capsule_kind, 0);
+  EXPECT_EQ(game.capsule_kind, CAPSULE_NONE);
   capsule_step();
   EXPECT_EQ(game.capsule_y, 655) << "no capsule, no fall";
   EXPECT_TRUE(sounds_since(mark).empty());
@@ -223,7 +223,7 @@ TEST_F(CapsuleTest, ACapsuleThatMissesThePaddleFallsFivePixelsAFrameSilentlyAndL
 }
 
 TEST_F(CapsuleTest, TheFallingCapsuleIsDrawnWhereItFell) {
-  game.capsule_kind = 3;
+  game.capsule_kind = CAPSULE_ROSE;
   game.capsule_x = 100;
   game.capsule_y = 200;
   platform_clear_screen(0, 0, 0);
@@ -260,15 +260,15 @@ TEST_F(CapsuleTest, BigPaddleAndFreePaddleLastTenBouncesAndSoundTheirEnd) {
 }
 
 TEST_F(CapsuleTest, ThePiercingBallLastsFiveBouncesAndEndsSilently) {
-  game.ball_kind = 1;
+  game.ball_kind = BALL_PIERCING;
   game.piercing_bounces = 5;
   const std::size_t mark = sounds_mark();
   for (int bounce = 1; bounce <= 5; ++bounce) {
-    EXPECT_EQ(game.ball_kind, 1);
+    EXPECT_EQ(game.ball_kind, BALL_PIERCING);
     count_down_at_paddle_bounce();
     EXPECT_EQ(game.piercing_bounces, 5 - bounce);
   }
-  EXPECT_EQ(game.ball_kind, 0);
+  EXPECT_EQ(game.ball_kind, BALL_NORMAL);
   count_down_at_paddle_bounce();
   EXPECT_EQ(game.piercing_bounces, 0) << "not counted while the ball is normal";
   EXPECT_TRUE(sounds_since(mark).empty());
@@ -300,7 +300,7 @@ TEST_F(CapsuleTest, TheAutopilotWarnsAtOneLeftEndsSilentlyAndFlipsTheBallOnARoll
 }
 
 TEST_F(CapsuleTest, CountdownsEndingAtOneBounceSoundInTheirOrder) {
-  game.ball_kind = 1;
+  game.ball_kind = BALL_PIERCING;
   game.piercing_bounces = 1;
   game.big_paddle_bounces = 1;
   game.free_paddle_bounces = 1;
@@ -309,14 +309,14 @@ TEST_F(CapsuleTest, CountdownsEndingAtOneBounceSoundInTheirOrder) {
   const std::size_t mark = sounds_mark();
   count_down_at_paddle_bounce();
   EXPECT_EQ(sounds_since(mark), (std::vector<int>{5, 16, 11}));
-  EXPECT_EQ(game.ball_kind, 0);
+  EXPECT_EQ(game.ball_kind, BALL_NORMAL);
   EXPECT_EQ(bench().random_requests, std::vector<int>{2});
 }
 
 // ---- slow mode
 
 TEST_F(CapsuleTest, SlowModeCountsEightBreakableBricksThenReadsTheSpeedFileAgain) {
-  game.capsule_kind = 3;
+  game.capsule_kind = CAPSULE_ROSE;
   game.capsule_caught = 1;
   capsule_step();
   ASSERT_EQ(game.frame_delay, 50);
@@ -337,7 +337,7 @@ TEST_F(CapsuleTest, SlowModeCountsEightBreakableBricksThenReadsTheSpeedFileAgain
 }
 
 TEST_F(CapsuleTest, SlowModeStopsCountingOnceThePlayerChangesTheDelay) {
-  game.capsule_kind = 3;
+  game.capsule_kind = CAPSULE_ROSE;
   game.capsule_caught = 1;
   capsule_step();
   for (int contact = 0; contact < 3; ++contact) count_down_at_brick_contact(PLAIN_BRICK);

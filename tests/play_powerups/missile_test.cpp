@@ -249,7 +249,7 @@ TEST_F(MissileTest, AVioletCatchArmsAMissileStillMarkedInFlightAndItLeavesWithou
   missile_step();
   EXPECT_EQ(game.missile_y, 120) << "nothing flies while unarmed";
 
-  game.capsule_kind = 6;
+  game.capsule_kind = CAPSULE_VIOLET;
   game.capsule_caught = 1;
   game.capsule_y = 20;
   capsule_step();
@@ -266,7 +266,7 @@ TEST_F(MissileTest, AVioletCatchDuringAFlightPutsTheMissileBackAtThePaddle) {
   game.missiles_left = 7;
   game.missile_in_flight = 1;
   game.missile_y = 300;
-  game.capsule_kind = 6;
+  game.capsule_kind = CAPSULE_VIOLET;
   game.capsule_caught = 1;
   game.capsule_y = 20;
   capsule_step();

@@ -44,7 +44,7 @@ TEST_F(PowerUpScenarioTest, ABallHitReleasesACapsuleThatThePaddleCatchesFrameAft
   draws({0, 0, 0, 0, 0, 0, 3, 0}, 0);
   const std::vector<int> hit = pass_sounds();
   ASSERT_TRUE(has(hit, 3)) << "the brick was hit";
-  EXPECT_EQ(game.capsule_kind, 1);
+  EXPECT_EQ(game.capsule_kind, CAPSULE_BLEU);
   EXPECT_EQ(game.capsule_x, 400);
   EXPECT_EQ(game.capsule_y, 465) << "released at the brick, then the capsule step of the same frame";
 
@@ -58,7 +58,7 @@ TEST_F(PowerUpScenarioTest, ABallHitReleasesACapsuleThatThePaddleCatchesFrameAft
   EXPECT_EQ(game.big_paddle_bounces, 0) << "the catch applies in the next frame";
 
   int catches = 0;
-  for (int frame = 0; frame < 40 && game.capsule_kind != 0; ++frame) {
+  for (int frame = 0; frame < 40 && game.capsule_kind != CAPSULE_NONE; ++frame) {
     const bool pending = game.capsule_caught != 0;
     game.big_paddle_bounces = 7;
     const std::vector<int> sounds = pass_sounds();
@@ -67,7 +67,7 @@ TEST_F(PowerUpScenarioTest, ABallHitReleasesACapsuleThatThePaddleCatchesFrameAft
     catches += pending;
   }
   EXPECT_GE(catches, 2) << "caught again while it overlaps the paddle";
-  EXPECT_EQ(game.capsule_kind, 0);
+  EXPECT_EQ(game.capsule_kind, CAPSULE_NONE);
   EXPECT_GT(game.capsule_y, 650);
   EXPECT_EQ(game.capsule_caught, 0);
 }
@@ -76,8 +76,8 @@ TEST_F(PowerUpScenarioTest, AVioletCatchArmsTheMissilesThatFireFromThePaddlesCen
   stage_ball_onto_brick();
   draws({0, 0, 0, 0, 0, 0, 3, 5}, 0);
   pass_sounds();
-  ASSERT_EQ(game.capsule_kind, 6);
-  for (int frame = 0; frame < 60 && game.capsule_kind != 0; ++frame) {
+  ASSERT_EQ(game.capsule_kind, CAPSULE_VIOLET);
+  for (int frame = 0; frame < 60 && game.capsule_kind != CAPSULE_NONE; ++frame) {
     const bool pending = game.capsule_caught != 0;
     const std::vector<int> sounds = pass_sounds();
     EXPECT_EQ(has(sounds, 4), pending);
@@ -145,7 +145,7 @@ TEST_F(PowerUpScenarioTest, AMissileInFlightWhenTheBallIsLostLeavesAtTheNextViol
   launch_ball();
   EXPECT_EQ(game.missile_y, 300) << "the press fires nothing while unarmed";
 
-  game.capsule_kind = 6;
+  game.capsule_kind = CAPSULE_VIOLET;
   game.capsule_caught = 1;
   game.capsule_x = 700;
   game.capsule_y = 20;

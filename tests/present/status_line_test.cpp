@@ -32,10 +32,12 @@ const RowCase ROW_CASES[] = {
     {"slow 25", &GameState::slow_hits, 25, nullptr, 0, true, "Encore 25 Briques", 15, 255, 0, 150},
     {"slow 0", &GameState::slow_hits, 0, nullptr, 0, false, "", 0, 0, 0, 0},
     {"slow -4", &GameState::slow_hits, -4, nullptr, 0, false, "", 0, 0, 0, 0},
-    {"piercing 7", &GameState::ball_kind, 1, &GameState::piercing_bounces, 7, true, "Encore 7 Rebonds", 30, 255, 0, 0},
-    {"piercing 1", &GameState::ball_kind, 1, &GameState::piercing_bounces, 1, true, "Encore 1 Rebond", 30, 255, 0, 0},
-    {"piercing 0 still shown", &GameState::ball_kind, 1, &GameState::piercing_bounces, 0, true, "Encore 0 Rebond", 30,
+    {"piercing 7", &GameState::ball_kind, BALL_PIERCING, &GameState::piercing_bounces, 7, true, "Encore 7 Rebonds", 30,
      255, 0, 0},
+    {"piercing 1", &GameState::ball_kind, BALL_PIERCING, &GameState::piercing_bounces, 1, true, "Encore 1 Rebond", 30,
+     255, 0, 0},
+    {"piercing 0 still shown", &GameState::ball_kind, BALL_PIERCING, &GameState::piercing_bounces, 0, true,
+     "Encore 0 Rebond", 30, 255, 0, 0},
     {"piercing count without the ball", &GameState::piercing_bounces, 9, nullptr, 0, false, "", 0, 0, 0, 0},
     {"big 1", &GameState::big_paddle_bounces, 1, nullptr, 0, true, "Encore 1 Rebond", 45, 0, 40, 255},
     {"big 2", &GameState::big_paddle_bounces, 2, nullptr, 0, true, "Encore 2 Rebonds", 45, 0, 40, 255},
@@ -92,7 +94,7 @@ TEST_F(StatusLineTest, AllSixRowsInAPlayFrameOfA640Level) {
   level.bricks = {{1, 100, 100}};
   start_playing({level});
   game.slow_hits = 3;
-  game.ball_kind = 1;
+  game.ball_kind = BALL_PIERCING;
   game.piercing_bounces = 5;
   game.big_paddle_bounces = 1;
   game.autopilot_bounces = 2;

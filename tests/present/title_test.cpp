@@ -256,7 +256,7 @@ TEST_F(TitleTest, SpaceWaits200MsThenReloadsLevel1AndPlayBegins) {
   EXPECT_EQ(bench().flips, flips_before);
   ASSERT_EQ(bench().waits.size(), waits_before + 1);
   EXPECT_EQ(bench().waits.back(), 200);
-  EXPECT_EQ(game.restart_code, 0);  // begin_level has run
+  EXPECT_EQ(game.restart_code, RESTART_NONE);  // begin_level has run
   EXPECT_EQ(game.loop_entry, LOOP_HEAD);
   EXPECT_EQ(game.level_number, 1);
   EXPECT_EQ(game.ball_x, 300);

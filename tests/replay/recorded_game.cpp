@@ -30,7 +30,7 @@ void let_ball_go() {
 // While the ball climbs far from the paddle, the paddle goes for a falling capsule instead.
 void chase_capsule() {
   HeadlessBench& b = bench();
-  if (game.capsule_kind == 0 || game.ball_dy > 0 || game.ball_y > game.field_height / 2) return;
+  if (game.capsule_kind == CAPSULE_NONE || game.ball_dy > 0 || game.ball_y > game.field_height / 2) return;
   const int width = game.paddle_width > 0 ? game.paddle_width : 48;
   b.pending_dx = game.capsule_x + 16 - width / 2 - b.pointer_x;
 }
@@ -84,9 +84,9 @@ GameRecord record_scripted_game(const std::string& path, const ScriptedGame& scr
           }
       }
       frames_in_level = game.level_number == level_before ? frames_in_level + 1 : 0;
-      if (game.capsule_kind != 0) record.capsule_fell = true;
+      if (game.capsule_kind != CAPSULE_NONE) record.capsule_fell = true;
       if (game.big_paddle_bounces > 0 || game.autopilot_bounces > 0 || game.free_paddle_bounces > 0 ||
-          game.missiles_left > 0 || game.slow_hits > 0 || game.ball_kind != 0)
+          game.missiles_left > 0 || game.slow_hits > 0 || game.ball_kind != BALL_NORMAL)
         record.power_up_caught = true;
       if (b.sounds.size() > 4096) b.sounds.clear();
       for (auto* list : {&b.waits, &b.random_requests})

@@ -75,7 +75,7 @@ class GameFilesTest : public GameTest {
   }
 
   int advance_level() {
-    game.restart_code = 2;
+    game.restart_code = RESTART_NEXT_LEVEL;
     try {
       begin_level();
     } catch (const HeadlessExit& exit) {

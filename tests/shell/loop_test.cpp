@@ -27,7 +27,7 @@ TEST_F(LoopTest, TheFirstPassBranchesToTheTitleWhichWaitsForSpace) {
   bench().keys_held = {KEY_SPACE};
   ASSERT_EQ(run_passes(1), STILL_RUNNING);
   EXPECT_EQ(bench().flips, 10) << "the Space frame is never shown";
-  EXPECT_EQ(game.restart_code, 0);
+  EXPECT_EQ(game.restart_code, RESTART_NONE);
   EXPECT_EQ(game.loop_entry, LOOP_HEAD);
   EXPECT_EQ(game.window_open, 1);
   EXPECT_EQ(game.remaining_bricks, 3);
