@@ -85,7 +85,7 @@ HeadlessBench& bench();
 // A fresh platform: no sprites, pictures, sounds or window; empty script and records.
 void headless_reset();
 
-// Helpers a test reads well with.
+// ---- helpers a test reads well with
 // The sounds played while `frame` flips had been shown.
 std::vector<int> sounds_in_frame(int frame);
 // The sounds recorded from this index of bench().sounds on.
