@@ -7,7 +7,7 @@
 set -u
 game=$1 root=$2
 here=$(dirname "$(realpath "$0")")
-PIXELS="python3 $here/../window_title/pixels.py"
+PIXELS="python3 $here/../window/pixels.py"
 source "$here/../support/window/game_session.sh"
 need_tools Xvfb xdotool xwininfo import convert python3
 [ -x "$game" ] || { echo "FAIL: no game program at $game"; exit 1; }

@@ -8,7 +8,7 @@
 set -u
 build=$1
 here=$(dirname "$(realpath "$0")")
-PIXELS="python3 $here/../window_title/pixels.py"
+PIXELS="python3 $here/../window/pixels.py"
 source "$here/../support/window/game_session.sh"
 source "$here/installed_files.sh"
 need_tools Xvfb xdotool xwininfo import convert python3

@@ -7,9 +7,9 @@ set -u
 
 HERE=$(dirname "$(realpath "$0")")
 PIXELS="python3 $HERE/pixels.py"
-GRADIENT="python3 $HERE/../window_present/gradient.py"
+GRADIENT="python3 $HERE/gradient.py"
 source "$HERE/../support/window/game_session.sh"
-source "$HERE/../window_present/backdrop_level.sh"
+source "$HERE/backdrop_level.sh"
 need_tools import convert python3
 session_begin "${1:-}"
 cp "$GAME_DIR/nivo1.zor" "$GAME_DIR/nivo2.zor"

@@ -10,7 +10,7 @@
 set -u
 
 HERE=$(dirname "$(realpath "$0")")
-FIND="python3 $HERE/../window_play/find_objects.py"
+FIND="python3 $HERE/find_objects.py"
 source "$HERE/../support/window/game_session.sh"
 need_tools import convert compare python3
 REPLAY_TOOL=$(realpath "${2:-}")
