@@ -1,4 +1,9 @@
 // Message boxes, time, chance and the end of the program on SDL.
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +18,30 @@
 
 namespace {
 
+// SDL shows its X11 box from a forked child that shares the game's connection to the display and
+// its standard output. Were the game ended by a signal (kill, Ctrl+C, a closed terminal) while a
+// box is up, that child would stay behind with the game's window on the screen. Every child the
+// game forks is ended with it instead.
+pid_t forking_process = 0;
+
+void before_fork() { forking_process = getpid(); }
+
+void in_forked_child() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The game may have ended between the fork and the request above.
+  if (getppid() != forking_process) _exit(1);
+}
+
+// A write past a file-size limit (ulimit -f) fails as on a full disk, instead of ending the game.
+bool prepare_process() {
+  signal(SIGXFSZ, SIG_IGN);
+  pthread_atfork(before_fork, nullptr, in_forked_child);
+  return true;
+}
+
+// Before main: the first box, the first file written, whatever comes first.
+const bool process_prepared = prepare_process();
+
 constexpr int PASSING_BOX_MS = 1500;
 constexpr int BOX_LINE_HEIGHT = 18;
 
@@ -22,13 +51,25 @@ void fill_on_screen(Surface& screen, int x, int y, int width, int height, uint32
       screen.pixels[std::size_t(row) * screen.width + col] = colour;
 }
 
+void say_in_terminal(const char* title, const char* text) {
+  std::fprintf(stderr, "%s\n%s\n", title ? title : "", text ? text : "");
+}
+
+bool display_named() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 // In a replay nobody is there to press OK: the box is drawn over the last frame, stays a moment
 // and goes by itself. The back buffer is given back to the game as it was.
 void show_passing_box(const char* title, const char* text) {
   SdlDevices& d = sdl_devices();
   Surface& screen = screen_surface();
   if (!d.window || screen.width == 0) {
-    std::fprintf(stderr, "%s\n%s\n", title ? title : "", text ? text : "");
+    say_in_terminal(title, text);
     return;
   }
   const std::vector<uint32_t> kept = screen.pixels;
@@ -67,10 +108,12 @@ void platform_message_box(const char* title, const char* text) {
   }
   // The player needs the pointer to reach the box's button.
   give_back_pointer();
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, d.window) != 0) {
-    // No display to show it on: the player reads it in the terminal, and the game goes on as after OK.
-    std::fprintf(stderr, "%s\n%s\n", title ? title : "", text ? text : "");
-  }
+  // SDL's word is not enough: without a display it hands the box to a helper such as zenity,
+  // which cannot show it either and still counts as a box closed. Wherever the box cannot have
+  // reached the player, the player reads it in the terminal, and the game goes on as after OK.
+  const bool shown =
+      display_named() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, d.window) == 0;
+  if (!shown || !d.video_ready) say_in_terminal(title, text);
   take_pending_events();
 }
 
