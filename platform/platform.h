@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---- Start-up checks -------------------------------------------------------------------------
 // Each returns 1 when the service is ready, 0 when it cannot be brought up.
@@ -163,6 +164,8 @@ std::string program_folder();
 std::string environment_value(const char* name);
 // Creates a folder and any missing parents (readable by their owner only); 1 when it exists afterwards.
 int make_folder(const char* path);
+// The names of the folders directly inside a folder (hidden ones left out), sorted; none when it cannot be read.
+std::vector<std::string> folders_inside(const char* path);
 
 // ---- Recorded games --------------------------------------------------------------------------
 // Called before the game starts, at most one of them.

@@ -82,7 +82,9 @@ std::string player_levels_folder() {
   return base.empty() ? "" : base + APPLICATION_FOLDER;
 }
 
-void find_game_files() {
+namespace {
+
+void find_bundled_files() {
   game.data_folder = "";
   game.player_level_folder = "";
   game.settings_folder = "";
@@ -105,6 +107,13 @@ void find_game_files() {
   game.player_level_folder = players;
   game.settings_folder = player_settings_folder();
   game.files_installed = 1;
+}
+
+}  // namespace
+
+void find_game_files() {
+  find_bundled_files();
+  choose_level_set();
 }
 
 std::string settings_file_path(const std::string& name) {
@@ -135,6 +144,20 @@ std::string backdrop_file_path(const std::string& level_path, const std::string&
 void answer_command_line(int argument_count, char** arguments) {
   if (argument_count <= 1) return;
   const std::string argument = arguments[1];
+  if (argument == "--levels") {
+    if (argument_count == 2) {
+      list_level_sets();
+      platform_exit(0);
+    }
+    find_game_files();
+    game.level_set_folder = find_level_set(arguments[2]);
+    if (game.level_set_folder.empty()) {
+      std::fprintf(stderr, "pavolta : aucun jeu de niveaux « %s » (pavolta --levels les liste)\n", arguments[2]);
+      platform_exit(2);
+    }
+    answer_command_line(argument_count - 2, arguments + 2);  // what follows the set, e.g. --record
+    return;
+  }
   if (argument_count == 2 && argument == "--version") {
     std::printf("pavolta %s\n", PAVOLTA_VERSION);
     std::fflush(stdout);
@@ -154,7 +177,7 @@ void answer_command_line(int argument_count, char** arguments) {
   const std::string players = player_levels_folder();
   const std::string installed = installed_data_folder();
   std::fprintf(out,
-               "Utilisation : pavolta [--help | --version | --record FICHIER | --replay FICHIER]\n"
+               "Utilisation : pavolta [--help | --version | --levels [JEU]] [--record FICHIER | --replay FICHIER]\n"
                "Casse-briques : la souris guide la raquette, le bouton gauche lance la balle,\n"
                "Espace commence la partie, Échap la termine, Page préc./Page suiv. règlent la vitesse.\n"
                "\n"
@@ -168,6 +191,8 @@ void answer_command_line(int argument_count, char** arguments) {
                "\n"
                "  --help             affiche cette aide\n"
                "  --version          affiche la version\n"
+               "  --levels           liste les jeux de niveaux\n"
+               "  --levels JEU       joue le jeu de niveaux JEU (son nom, ou le dossier de ses niveaux)\n"
                "  --record FICHIER   joue en gardant la partie dans FICHIER\n"
                "  --replay FICHIER   rejoue la partie gardée dans FICHIER\n",
                installed.empty() ? "(inconnu)" : installed.c_str(), players.empty() ? "(inconnu)" : players.c_str(),

@@ -63,6 +63,16 @@ std::string installed_data_folder();
 std::string player_settings_folder();
 std::string player_levels_folder();
 
+// ---- level sets
+// The folder of the set a player names: a folder holding nivo1.zor, or the name of a set in the
+// player's sets folder or among those shipped with the game; "" when there is none.
+std::string find_level_set(const std::string& wanted);
+// Plays the chosen set instead of the bundled levels, with a record of its own; run after the
+// game's folders are found.
+void choose_level_set();
+// Prints the bundled levels and every set found, with names, authors and level counts.
+void list_level_sets();
+
 // ---- the level to continue from
 // Where the record of the highest level reached is kept.
 std::string reprise_file_path();

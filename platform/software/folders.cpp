@@ -1,9 +1,13 @@
 // Making the folders the game keeps its settings in: every missing folder of a path is created,
-// private to its owner, as the desktop's conventions ask for per-user folders.
+// private to its owner, as the desktop's conventions ask for per-user folders. Listing the
+// folders inside one, for the level sets a player keeps.
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -25,4 +29,19 @@ int make_folder(const char* path) {
     if (slash == std::string::npos) break;
   }
   return is_folder(full) ? 1 : 0;
+}
+
+std::vector<std::string> folders_inside(const char* path) {
+  std::vector<std::string> names;
+  const std::string folder = path ? path : "";
+  DIR* listing = folder.empty() ? nullptr : opendir(folder.c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    if (is_folder(folder + "/" + name)) names.push_back(name);
+  }
+  closedir(listing);
+  std::sort(names.begin(), names.end());
+  return names;
 }

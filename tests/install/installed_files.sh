@@ -4,7 +4,7 @@ install_into() {
 }
 
 # expected_files SOURCE_DIR: every file the install must hold, relative to the prefix, sorted.
-# The bundled levels and the backdrops they name come from the level sources.
+# The bundled levels, the second set and the backdrops they name come from the level sources.
 expected_files() {
   local source=$1 level id=io.github.pavolta.Pavolta size
   {
@@ -15,6 +15,11 @@ expected_files() {
       echo "share/games/pavolta/$(basename "$level" .txt).zor"
       awk '$1 == "backdrop" && NF > 1 {print "share/games/pavolta/" $2}' "$level"
     done
+    for level in "$source"/levels/eclair/nivo*.txt; do
+      echo "share/games/pavolta/sets/eclair/$(basename "$level" .txt).zor"
+      awk '$1 == "backdrop" && NF > 1 {print "share/games/pavolta/sets/eclair/" $2}' "$level"
+    done
+    echo share/games/pavolta/sets/eclair/set.txt
     echo "share/applications/$id.desktop"
     echo "share/metainfo/$id.metainfo.xml"
     for size in 16 32 48 64 128 256; do echo "share/icons/hicolor/${size}x$size/apps/$id.png"; done

@@ -3,6 +3,7 @@
 // by the game's own parser and writer (level/level_format.h), so what the tool says the game does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,3 +61,29 @@ std::string encode_png(const RgbImage& image);
 // that name (a FIFO, folder or device is never opened).
 std::string read_whole_file(const std::string& path, bool& ok);
 bool write_whole_file(const std::string& path, const std::string& bytes);
+
+// ---- level sets
+
+// A level set is one folder: nivo1.zor ... nivoN.zor, their sources and backdrops, and set.txt.
+constexpr const char* SET_DESCRIPTION_FILE = "set.txt";
+constexpr std::size_t MAX_SET_MEMBERS = 1000;
+constexpr std::size_t MAX_SET_FILE_BYTES = std::size_t(64) << 20;  // a 4096 x 4096 BMP backdrop fits
+constexpr std::size_t MAX_SET_BYTES = std::size_t(256) << 20;
+
+struct SetMember {
+  std::string name;   // a bare file name inside the set's folder
+  std::string bytes;  // the file's contents
+};
+
+// A bare name that stays inside the folder: no '/', '\', ':', control byte, leading '.', or "..".
+bool set_member_name_allowed(const std::string& name);
+// The set's files in a folder: set.txt, every nivoN.zor (each read by the game's parser) with its
+// nivoN.txt source, and the backdrops the levels name that lie beside them; false with the reason.
+bool collect_set(const std::string& folder, std::vector<SetMember>& members, std::string& error);
+// A ZIP archive of the members, deflated where that saves room, the same bytes for the same set.
+std::string pack_set(const std::vector<SetMember>& members);
+// The members of a ZIP archive; false with the reason for a damaged archive, one too large, or a
+// name that would leave the folder.
+bool unpack_set(const std::string& archive, std::vector<SetMember>& members, std::string& error);
+// "" when every level among the members is one the game plays and nivo1.zor is there; else why not.
+std::string check_set_levels(const std::vector<SetMember>& members);

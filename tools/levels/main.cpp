@@ -14,7 +14,9 @@ int usage() {
                "usage: pavolta-levels compile SOURCE.txt OUT.zor\n"
                "       pavolta-levels dump LEVEL.zor\n"
                "       pavolta-levels check LEVEL.zor\n"
-               "       pavolta-levels render LEVEL.zor OUT.png\n");
+               "       pavolta-levels render LEVEL.zor OUT.png\n"
+               "       pavolta-levels pack FOLDER SET.zip\n"
+               "       pavolta-levels unpack SET.zip FOLDER\n");
   return 2;
 }
 
@@ -91,6 +93,45 @@ int render(const std::string& path, const std::string& out) {
   return 0;
 }
 
+int pack(const std::string& folder, const std::string& out) {
+  std::vector<SetMember> members;
+  std::string error;
+  if (!collect_set(folder, members, error)) {
+    std::fprintf(stderr, "%s: %s\n", folder.c_str(), error.c_str());
+    return 1;
+  }
+  if (!write_whole_file(out, pack_set(members))) {
+    std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// Every member is checked before the first file is written, so a refused archive leaves the
+// folder as it was; each file then goes in under a temporary name and is renamed into place.
+int unpack(const std::string& archive_path, const std::string& folder) {
+  bool ok = false;
+  const std::string archive = read_whole_file(archive_path, ok);
+  std::vector<SetMember> members;
+  std::string error = ok ? "" : "cannot be read";
+  if (ok && unpack_set(archive, members, error)) error = check_set_levels(members);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", archive_path.c_str(), error.c_str());
+    return 1;
+  }
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  for (const SetMember& member : members) {
+    const std::string path = folder + "/" + member.name, scratch = path + ".unpacking";
+    if (!write_whole_file(scratch, member.bytes) || (std::filesystem::rename(scratch, path, failure), failure)) {
+      std::filesystem::remove(scratch, failure);
+      std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,5 +141,7 @@ int main(int argc, char** argv) {
   if (command == "dump" && argc == 3) return dump(argv[2]);
   if (command == "check" && argc == 3) return check(argv[2]);
   if (command == "render" && argc == 4) return render(argv[2], argv[3]);
+  if (command == "pack" && argc == 4) return pack(argv[2], argv[3]);
+  if (command == "unpack" && argc == 4) return unpack(argv[2], argv[3]);
   return usage();
 }

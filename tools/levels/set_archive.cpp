@@ -1,0 +1,262 @@
+// A level set as one file: the set's folder (its levels, their sources and backdrops, set.txt)
+// packed into a plain ZIP archive that any archiver opens, and unpacked back into a folder. An
+// archive comes from anywhere, so every name is checked before anything is written: a set is one
+// flat folder, and no name may lead out of it.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "tools/levels/level_tool.h"
+
+namespace {
+
+constexpr uint32_t LOCAL_HEADER = 0x04034b50;
+constexpr uint32_t CENTRAL_HEADER = 0x02014b50;
+constexpr uint32_t END_OF_DIRECTORY = 0x06054b50;
+constexpr int LOCAL_HEADER_SIZE = 30;
+constexpr int CENTRAL_HEADER_SIZE = 46;
+constexpr int END_OF_DIRECTORY_SIZE = 22;
+constexpr int STORED = 0, DEFLATED = 8;
+constexpr uint16_t UTF8_NAMES = 1 << 11;
+constexpr uint16_t DOS_DATE_1980_01_01 = (0 << 9) | (1 << 5) | 1;  // archives of the same set are the same bytes
+
+void put16(std::string& out, uint32_t value) {
+  out += char(value & 0xff);
+  out += char((value >> 8) & 0xff);
+}
+void put32(std::string& out, uint32_t value) {
+  put16(out, value & 0xffff);
+  put16(out, value >> 16);
+}
+uint32_t get16(const std::string& in, std::size_t at) {
+  return uint32_t(uint8_t(in[at])) | uint32_t(uint8_t(in[at + 1])) << 8;
+}
+uint32_t get32(const std::string& in, std::size_t at) { return get16(in, at) | get16(in, at + 2) << 16; }
+
+uint32_t crc_of(const std::string& bytes) {
+  return uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
+}
+
+// Raw deflate, as ZIP wants it (no zlib header); empty when it would not save anything.
+std::string deflate_raw(const std::string& bytes) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return "";
+  std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = uInt(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = uInt(out.size());
+  const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return done && out.size() < bytes.size() ? out : "";
+}
+
+// Inflates exactly `size` bytes; false for a stream that is damaged or does not hold that many.
+bool inflate_raw(const std::string& packed, std::size_t size, std::string& out) {
+  z_stream stream{};
+  if (inflateInit2(&stream, -15) != Z_OK) return false;
+  out.assign(size, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = uInt(packed.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = uInt(out.size());
+  const int result = inflate(&stream, Z_FINISH);
+  const bool whole = result == Z_STREAM_END && stream.total_out == size;
+  inflateEnd(&stream);
+  return whole;
+}
+
+bool is_level_name(const std::string& name) {
+  if (name.size() < 9 || name.compare(0, 4, "nivo") != 0 || name.compare(name.size() - 4, 4, ".zor") != 0) return false;
+  const std::string digits = name.substr(4, name.size() - 8);
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) && digits[0] != '0';
+}
+
+}  // namespace
+
+bool set_member_name_allowed(const std::string& name) {
+  if (name.empty() || name.size() > 255 || name == "." || name == ".." || name[0] == '.') return false;
+  for (const char c : name)
+    if (c == '/' || c == '\\' || c == ':' || uint8_t(c) < 32 || c == 127) return false;
+  return true;
+}
+
+std::string pack_set(const std::vector<SetMember>& members) {
+  std::string archive, directory;
+  for (const SetMember& member : members) {
+    const std::string packed = deflate_raw(member.bytes);
+    const bool deflated = !packed.empty();
+    const std::string& data = deflated ? packed : member.bytes;
+    const uint32_t crc = crc_of(member.bytes);
+    const uint32_t offset = uint32_t(archive.size());
+    for (std::string* header : {&archive, &directory}) {
+      const bool central = header == &directory;
+      put32(*header, central ? CENTRAL_HEADER : LOCAL_HEADER);
+      if (central) put16(*header, 20);  // made by: the same version it needs
+      put16(*header, 20);
+      put16(*header, UTF8_NAMES);
+      put16(*header, deflated ? DEFLATED : STORED);
+      put16(*header, 0);
+      put16(*header, DOS_DATE_1980_01_01);
+      put32(*header, crc);
+      put32(*header, uint32_t(data.size()));
+      put32(*header, uint32_t(member.bytes.size()));
+      put16(*header, uint32_t(member.name.size()));
+      put16(*header, 0);
+      if (central) {
+        put16(*header, 0);            // comment
+        put16(*header, 0);            // disk
+        put16(*header, 0);            // internal attributes
+        put32(*header, 0644u << 16);  // a plain file, rw-r--r--
+        put32(*header, offset);
+      }
+      *header += member.name;
+    }
+    archive += data;
+  }
+  const uint32_t directory_at = uint32_t(archive.size());
+  archive += directory;
+  put32(archive, END_OF_DIRECTORY);
+  put16(archive, 0);
+  put16(archive, 0);
+  put16(archive, uint32_t(members.size()));
+  put16(archive, uint32_t(members.size()));
+  put32(archive, uint32_t(directory.size()));
+  put32(archive, directory_at);
+  put16(archive, 0);
+  return archive;
+}
+
+bool unpack_set(const std::string& archive, std::vector<SetMember>& members, std::string& error) {
+  members.clear();
+  // The end record sits at the very end unless the archive carries a comment after it.
+  std::size_t end = std::string::npos;
+  for (std::size_t at = archive.size() >= END_OF_DIRECTORY_SIZE ? archive.size() - END_OF_DIRECTORY_SIZE : 0;
+       archive.size() >= END_OF_DIRECTORY_SIZE; --at) {
+    if (get32(archive, at) == END_OF_DIRECTORY) {
+      end = at;
+      break;
+    }
+    if (at == 0 || archive.size() - at > END_OF_DIRECTORY_SIZE + 0xffff) break;
+  }
+  if (end == std::string::npos) {
+    error = "not a ZIP archive";
+    return false;
+  }
+  const uint32_t count = get16(archive, end + 10);
+  std::size_t at = get32(archive, end + 16);
+  if (count > MAX_SET_MEMBERS) {
+    error = "holds more than " + std::to_string(MAX_SET_MEMBERS) + " files";
+    return false;
+  }
+  std::size_t total = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (at + CENTRAL_HEADER_SIZE > end || get32(archive, at) != CENTRAL_HEADER) {
+      error = "its table of contents is damaged";
+      return false;
+    }
+    const uint32_t flags = get16(archive, at + 8), method = get16(archive, at + 10), crc = get32(archive, at + 16);
+    const std::size_t packed_size = get32(archive, at + 20), size = get32(archive, at + 24);
+    const std::size_t name_size = get16(archive, at + 28), skip = get16(archive, at + 30) + get16(archive, at + 32);
+    const std::size_t local = get32(archive, at + 42);
+    if (at + CENTRAL_HEADER_SIZE + name_size > end) {
+      error = "its table of contents is damaged";
+      return false;
+    }
+    SetMember member;
+    member.name = archive.substr(at + CENTRAL_HEADER_SIZE, name_size);
+    at += CENTRAL_HEADER_SIZE + name_size + skip;
+    if (!set_member_name_allowed(member.name)) {
+      error = "holds \"" + member.name + "\", a name that does not stay inside the set's folder";
+      return false;
+    }
+    if ((flags & 1) != 0 || (method != STORED && method != DEFLATED)) {
+      error = member.name + ": encrypted or packed in a way this tool does not read";
+      return false;
+    }
+    total += size;
+    if (size > MAX_SET_FILE_BYTES || total > MAX_SET_BYTES) {
+      error = member.name + ": larger than a set may be";
+      return false;
+    }
+    if (local + LOCAL_HEADER_SIZE > archive.size() || get32(archive, local) != LOCAL_HEADER) {
+      error = member.name + ": damaged";
+      return false;
+    }
+    const std::size_t data = local + LOCAL_HEADER_SIZE + get16(archive, local + 26) + get16(archive, local + 28);
+    if (data > archive.size() || packed_size > archive.size() - data) {
+      error = member.name + ": cut short";
+      return false;
+    }
+    const std::string packed = archive.substr(data, packed_size);
+    if (method == STORED ? packed_size != size : !inflate_raw(packed, size, member.bytes)) {
+      error = member.name + ": damaged";
+      return false;
+    }
+    if (method == STORED) member.bytes = packed;
+    if (crc_of(member.bytes) != crc) {
+      error = member.name + ": damaged (its check sum differs)";
+      return false;
+    }
+    for (const SetMember& earlier : members)
+      if (earlier.name == member.name) {
+        error = "holds " + member.name + " twice";
+        return false;
+      }
+    members.push_back(std::move(member));
+  }
+  return true;
+}
+
+std::string check_set_levels(const std::vector<SetMember>& members) {
+  bool first = false;
+  for (const SetMember& member : members) {
+    if (!is_level_name(member.name)) continue;
+    first = first || member.name == "nivo1.zor";
+    const ParsedLevel parsed = parse_level(member.bytes, member.name, 0, true);
+    if (!parsed.refusal.empty()) return member.name + ": " + parsed.refusal;
+  }
+  return first ? "" : "holds no nivo1.zor, the level a set starts with";
+}
+
+bool collect_set(const std::string& folder, std::vector<SetMember>& members, std::string& error) {
+  members.clear();
+  std::error_code failure;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+    const std::string name = entry.path().filename().string();
+    const bool level = is_level_name(name);
+    const bool source = name.size() > 8 && is_level_name(name.substr(0, name.size() - 4) + ".zor") &&
+                        name.compare(name.size() - 4, 4, ".txt") == 0;
+    if (level || source || name == SET_DESCRIPTION_FILE) names.push_back(name);
+  }
+  if (failure) {
+    error = "cannot be read";
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string name = names[i];
+    bool ok = false;
+    SetMember member{name, read_whole_file(folder + "/" + name, ok)};
+    if (!ok) continue;  // a folder or a FIFO with a level's name is not part of the set
+    if (is_level_name(name)) {
+      const ParsedLevel parsed = parse_level(member.bytes, name, 0, true);
+      if (!parsed.refusal.empty()) {
+        error = name + ": " + parsed.refusal;
+        return false;
+      }
+      const std::string& backdrop = parsed.level.backdrop;
+      const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n == backdrop; });
+      if (!backdrop.empty() && !known && set_member_name_allowed(backdrop) &&
+          std::filesystem::is_regular_file(folder + "/" + backdrop, failure))
+        names.push_back(backdrop);  // read in its turn, after the levels
+    }
+    members.push_back(std::move(member));
+  }
+  error = check_set_levels(members);
+  return error.empty();
+}
