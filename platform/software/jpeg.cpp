@@ -1,7 +1,8 @@
 // Reading JPEG backdrops through libjpeg, from memory or straight from the file. libjpeg's
 // default error handling ends the process; ours jumps back here instead, so a broken file only
 // means "no picture". A file libjpeg had to patch up (truncated, corrupt entropy data) is refused
-// too rather than shown half grey. Also the picture file reader, BMP or JPEG by its first bytes.
+// too rather than shown half grey, at the first flaw, and so is a file whose scans would cost far
+// more decoding than any encoder's. Also the picture file reader, BMP or JPEG by its first bytes.
 #include <sys/stat.h>
 
 #include <csetjmp>
@@ -19,6 +20,10 @@ struct JpegFailure {
   jpeg_error_mgr manager;
   jpeg_progress_mgr progress;
   std::jmp_buf resume;
+  // The decoding the scans read so far ask for, against what the picture's size allows.
+  int scans_counted = 0;
+  long long blocks_allowed = 0, blocks_decoded = 0;
+  long long coefficients_allowed = 0, coefficients_decoded = 0;
 };
 
 void jump_back_on_error(j_common_ptr info) {
@@ -28,10 +33,44 @@ void jump_back_on_error(j_common_ptr info) {
 
 void ignore_message(j_common_ptr) {}
 
-// Thousands of tiny progressive scans, each a pass over the whole picture, are a way to hang us.
+// A warning means libjpeg is patching the file up (missing data read as zeros, a scan that
+// contradicts the ones before): the picture is refused anyway, so stop before decoding the rest.
+void stop_at_first_flaw(j_common_ptr info, int level) {
+  if (level < 0) jump_back_on_error(info);
+}
+
+// Every scan is a pass over all the blocks of its components, however few bytes it takes: a small
+// file repeating scans (or splitting the coefficients into the finest legal progression) would
+// hold a level load for seconds. libjpeg calls this before each row it decodes; each scan's whole
+// cost is added when it starts, so a file past the budget is refused before that scan is decoded.
 void stop_endless_scans(j_common_ptr info) {
   auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  auto* failure = reinterpret_cast<JpegFailure*>(info->err);
+  if (decompress->input_scan_number == failure->scans_counted) return;
   if (decompress->input_scan_number > PICTURE_MAX_JPEG_SCANS) jump_back_on_error(info);
+  if (failure->scans_counted == 0) {
+    // The blocks of a scan of all components: whole units of the coarsest component's sampling.
+    const long long units_across =
+        (decompress->image_width + 8LL * decompress->max_h_samp_factor - 1) / (8LL * decompress->max_h_samp_factor);
+    const long long units_down =
+        (decompress->image_height + 8LL * decompress->max_v_samp_factor - 1) / (8LL * decompress->max_v_samp_factor);
+    long long blocks = 0;
+    for (int c = 0; c < decompress->num_components; ++c)
+      blocks +=
+          units_across * decompress->comp_info[c].h_samp_factor * units_down * decompress->comp_info[c].v_samp_factor;
+    failure->blocks_allowed = blocks * PICTURE_MAX_JPEG_BLOCK_PASSES;
+    failure->coefficients_allowed = blocks * DCTSIZE2 * PICTURE_MAX_JPEG_COEFFICIENT_PASSES;
+  }
+  failure->scans_counted = decompress->input_scan_number;
+  const long long blocks =
+      (long long)decompress->MCUs_per_row * decompress->MCU_rows_in_scan * decompress->blocks_in_MCU;
+  // A sequential scan holds every coefficient; a progressive one the band Ss..Se.
+  const int band = decompress->progressive_mode ? decompress->Se - decompress->Ss + 1 : DCTSIZE2;
+  failure->blocks_decoded += blocks;
+  failure->coefficients_decoded += blocks * band;
+  if (failure->blocks_decoded > failure->blocks_allowed ||
+      failure->coefficients_decoded > failure->coefficients_allowed)
+    jump_back_on_error(info);
 }
 
 // One of `data` (with `size`) or `file` is the source.
@@ -41,6 +80,7 @@ bool decode_jpeg_from(const unsigned char* data, std::size_t size, std::FILE* fi
   info.err = jpeg_std_error(&failure.manager);
   failure.manager.error_exit = jump_back_on_error;
   failure.manager.output_message = ignore_message;
+  failure.manager.emit_message = stop_at_first_flaw;
   // Everything the jump can skip lives in `out` or in libjpeg's own pools.
   if (setjmp(failure.resume)) {
     jpeg_destroy_decompress(&info);

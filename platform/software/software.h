@@ -69,6 +69,12 @@ constexpr long PICTURE_MAX_JPEG_MEMORY = 3L * PICTURE_MAX_SIDE * PICTURE_MAX_SID
 // The most scans a valid progression has (each of the 64 coefficients of each of 3 components at
 // each of 14 bit positions in a scan of its own); a file with more only wants to cost us time.
 constexpr int PICTURE_MAX_JPEG_SCANS = 64 * 3 * 14;
+// The decoding a JPEG may ask for, in passes over all of its blocks and over all of its
+// coefficients (summed over its scans, divided by the picture's blocks and coefficients). A
+// sequential file takes 1 and 1; libjpeg's progression takes at most 6 and 3, and other encoders'
+// stay near that. The finest valid progression would take 2,688 passes: seconds for a large picture.
+constexpr int PICTURE_MAX_JPEG_BLOCK_PASSES = 16;
+constexpr int PICTURE_MAX_JPEG_COEFFICIENT_PASSES = 5;
 
 // Writes the part inside `region` of source scaled to width x height with linear filtering, at
 // target (rows `pitch` pixels apart); any region gives the same pixels as the whole.

@@ -97,6 +97,76 @@ TEST(PictureDecoders, CorruptHeadersAreNoPicture) {
   }
 }
 
+// Progressions built from one pattern of AC scans per component, after one DC scan of all three.
+std::vector<JpegScan> progression(const std::vector<JpegScan>& ac_pattern) {
+  std::vector<JpegScan> scans = {{{0, 1, 2}, 0, 0, 0, 0}};
+  for (int c = 0; c < 3; ++c)
+    for (JpegScan scan : ac_pattern) {
+      scan.components = {c};
+      scans.push_back(scan);
+    }
+  return scans;
+}
+
+// The whole AC band first at `bits` - 1 and then refined one bit per scan.
+std::vector<JpegScan> refined_bit_by_bit(int bits) {
+  std::vector<JpegScan> pattern = {{{}, 1, 63, 0, bits - 1}};
+  for (int bit = bits - 2; bit >= 0; --bit) pattern.push_back({{}, 1, 63, bit + 1, bit});
+  return pattern;
+}
+
+std::vector<JpegScan> band_in_scans(int scans) {
+  std::vector<JpegScan> pattern;
+  for (int i = 0; i < scans; ++i) pattern.push_back({{}, 1 + i * 63 / scans, (i + 1) * 63 / scans, 0, 0});
+  return pattern;
+}
+
+// Each scan is a pass over the picture however few bytes it holds: a file made of far more
+// passes than an encoder writes would cost seconds at the largest size, so it is no picture;
+// what libjpeg and similar encoders write stays a picture.
+TEST(PictureDecoders, ScansAskingForFarMoreDecodingThanEncodersWriteAreNoPicture) {
+  const Canvas picture = stripes(256, 192);
+  std::vector<JpegScan> finest;  // every coefficient at each of the 11 bits libjpeg writes, a scan each
+  for (int bit = 10; bit >= 0; --bit) finest.push_back({{0, 1, 2}, 0, 0, bit == 10 ? 0 : bit + 1, bit});
+  for (int c = 0; c < 3; ++c)
+    for (int k = 1; k < 64; ++k)
+      for (int bit = 10; bit >= 0; --bit) finest.push_back({{c}, k, k, bit == 10 ? 0 : bit + 1, bit});
+  const std::string simple_444 = jpeg_bytes(picture, 90, true, true);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool shown;
+  } cases[] = {
+      {"baseline_420", jpeg_bytes(picture, 90), true},
+      {"baseline_444", jpeg_bytes(picture, 90, false, true), true},
+      {"progressive_420", jpeg_bytes(picture, 90, true), true},
+      {"progressive_444", simple_444, true},
+      {"five_bits_refined", jpeg_bytes_with_scans(picture, 90, true, progression(refined_bit_by_bit(5))), true},
+      {"band_in_15_scans", jpeg_bytes_with_scans(picture, 90, true, progression(band_in_scans(15))), true},
+      {"six_bits_refined", jpeg_bytes_with_scans(picture, 90, true, progression(refined_bit_by_bit(6))), false},
+      {"band_in_63_scans", jpeg_bytes_with_scans(picture, 90, true, progression(band_in_scans(63))), false},
+      {"finest_progression", jpeg_bytes_with_scans(picture, 90, true, finest), false},
+      {"ac_scan_repeated_2700_times", jpeg_with_scan_repeated(simple_444, 3, 2700), false},
+  };
+  for (const Case& c : cases) {
+    Surface out;
+    ASSERT_EQ(decodes(true, c.bytes, out), c.shown) << c.name;
+    if (!c.shown) {
+      EXPECT_TRUE(out.pixels.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(out.width, 256) << c.name;
+    ASSERT_EQ(out.height, 192) << c.name;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+      if (i % 256 % 16 < 4 || i % 256 % 16 > 11 || i / 256 % 16 < 4 || i / 256 % 16 > 11) continue;
+      for (int shift = 0; shift <= 16; shift += 8)
+        ASSERT_NEAR(int(out.pixels[i] >> shift & 255), int(picture.pixels[i] >> shift & 255), 24) << c.name << " " << i;
+    }
+  }
+  // The fixtures are what they say: the repeated scan is in the file 2,700 times.
+  EXPECT_GT(jpeg_with_scan_repeated(simple_444, 3, 2700).size(), simple_444.size() + 2699 * 20);
+}
+
 // Through the level loader: what the player gets for each kind of backdrop file.
 class BackdropTest : public GameTest {
  protected:

@@ -16,6 +16,11 @@ std::string bmp_bytes(const Canvas& canvas) {
 }
 
 std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive, bool full_colour_resolution) {
+  return jpeg_bytes_with_scans(canvas, quality, full_colour_resolution, {}, progressive);
+}
+
+std::string jpeg_bytes_with_scans(const Canvas& canvas, int quality, bool full_colour_resolution,
+                                  const std::vector<JpegScan>& scans, bool simple_progression) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -31,7 +36,24 @@ std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive, bool
   jpeg_set_quality(&info, quality, TRUE);
   if (full_colour_resolution)  // 4:4:4: the colour samples as fine as the brightness
     for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-  if (progressive) jpeg_simple_progression(&info);
+  if (simple_progression) jpeg_simple_progression(&info);
+  // libjpeg checks the script and ends the process on a progression it could not write.
+  std::vector<jpeg_scan_info> script;
+  for (const JpegScan& scan : scans) {
+    jpeg_scan_info one = {};
+    one.comps_in_scan = int(scan.components.size());
+    for (std::size_t c = 0; c < scan.components.size() && c < MAX_COMPS_IN_SCAN; ++c)
+      one.component_index[c] = scan.components[c];
+    one.Ss = scan.first;
+    one.Se = scan.last;
+    one.Ah = scan.bit_before;
+    one.Al = scan.bit;
+    script.push_back(one);
+  }
+  if (!script.empty()) {
+    info.scan_info = script.data();
+    info.num_scans = int(script.size());
+  }
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(std::size_t(canvas.width) * 3);
   while (info.next_scanline < info.image_height) {
@@ -49,4 +71,34 @@ std::string jpeg_bytes(const Canvas& canvas, int quality, bool progressive, bool
   std::string out(reinterpret_cast<const char*>(buffer), size);
   std::free(buffer);
   return out;
+}
+
+std::string jpeg_with_scan_repeated(const std::string& jpeg, int scan, int times) {
+  // Markers are 0xFF and a code; in entropy data 0xFF is followed by 0 or a restart code (D0..D7).
+  std::size_t at = 2, scan_start = std::string::npos, scan_end = std::string::npos;
+  int seen = 0;
+  while (at + 4 <= jpeg.size() && scan_end == std::string::npos) {
+    if ((unsigned char)jpeg[at] != 0xFF) return jpeg;
+    const unsigned char code = (unsigned char)jpeg[at + 1];
+    if (code == 0xD9) break;
+    const std::size_t length = (unsigned char)jpeg[at + 2] << 8 | (unsigned char)jpeg[at + 3];
+    std::size_t next = at + 2 + length;
+    if (code == 0xDA) {
+      while (next + 1 < jpeg.size()) {
+        const unsigned char after = (unsigned char)jpeg[next + 1];
+        if ((unsigned char)jpeg[next] == 0xFF && after != 0 && (after < 0xD0 || after > 0xD7)) break;
+        ++next;
+      }
+      if (seen++ == scan) {
+        scan_start = at;
+        scan_end = next;
+      }
+    }
+    at = next;
+  }
+  if (scan_end == std::string::npos) return jpeg;
+  std::string out = jpeg.substr(0, scan_end);
+  const std::string one = jpeg.substr(scan_start, scan_end - scan_start);
+  for (int i = 1; i < times; ++i) out += one;
+  return out + jpeg.substr(scan_end);
 }
