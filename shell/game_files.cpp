@@ -8,9 +8,6 @@
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
-#ifndef PAVOLTA_VERSION
-#define PAVOLTA_VERSION "0"
-#endif
 // From the installed program's folder to the installed levels, e.g. "../share/games/pavolta".
 #ifndef PAVOLTA_DATA_FROM_PROGRAM
 #define PAVOLTA_DATA_FROM_PROGRAM "../share/games/pavolta"

@@ -25,10 +25,6 @@
 
 #include "platform/software/software.h"
 
-#ifndef PAVOLTA_VERSION
-#define PAVOLTA_VERSION "dev"
-#endif
-
 namespace {
 
 const char* const SPEED_FILE_NAME = "vitesse.txt";
