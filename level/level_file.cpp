@@ -1,7 +1,6 @@
 // The level loader: reads nivoN.zor through the file service, has the level parser turn its
 // bytes into a description, and does what only the game does with it: the game record, one
 // painted sprite per brick, the backdrop picture, and the window on the first load of a run.
-#include <algorithm>
 #include <string>
 
 #include "level/level.h"
@@ -15,18 +14,6 @@ namespace {
 [[noreturn]] void refuse(const std::string& text) {
   platform_message_box("ERREUR", text.c_str());
   end_program();
-}
-
-// The largest grid (4096 x 4096 cells of "__" and CR LF) takes 64 MiB; bytes past this much are
-// read as the end of the file, so a huge file costs bounded memory.
-constexpr long long MOST_BYTES_READ = 256LL * 1024 * 1024;
-
-std::string read_whole(int file) {
-  const long long length = std::min(file_length(file), MOST_BYTES_READ);
-  std::string bytes;
-  bytes.reserve(std::size_t(length));
-  for (long long i = 0; i < length; ++i) bytes.push_back(char(file_read_int8(file)));
-  return bytes;
 }
 
 void make_brick_sprites(const LevelDescription& level) {
@@ -50,10 +37,10 @@ std::string level_file_name_for(int level_number) { return "nivo" + std::to_stri
 void load_level() {
   game.indestructible_count = 0;
   const std::string path = level_file_path(game.level_file_name);
-  const int file = file_open_read(path.c_str());
-  if (file == 0) refuse("c'etait le dernier nivo !!");
-  const std::string bytes = read_whole(file);
-  file_close(file);
+  // The largest grid (4096 x 4096 cells of "__" and CR LF) takes 64 MiB; bytes past the file
+  // service's limit are read as the end of the file, so a huge file costs bounded memory.
+  std::string bytes;
+  if (file_read_whole(path.c_str(), bytes) < 0) refuse("c'etait le dernier nivo !!");
   const ParsedLevel parsed = parse_level(bytes, path, game.height_trim, game.window_open == 0);
   if (!parsed.refusal.empty()) refuse(parsed.refusal);
   const LevelDescription& level = parsed.level;

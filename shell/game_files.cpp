@@ -182,8 +182,8 @@ void answer_command_line(int argument_count, char** arguments) {
                "sinon à côté du programme, sinon dans ses dossiers :\n"
                "  niveaux installés   %s\n"
                "  vos niveaux         %s  (un nivoN.zor y remplace celui du jeu)\n"
-               "  réglage de vitesse  %svitesse.txt\n"
-               "  niveau atteint      %sreprise.txt  (le titre propose d'y reprendre)\n"
+               "  réglage de vitesse  %s%s\n"
+               "  niveau atteint      %s%s  (le titre propose d'y reprendre)\n"
                "($XDG_DATA_HOME/pavolta/ et $XDG_CONFIG_HOME/pavolta/, par défaut sous ~/.local/share et ~/.config)\n"
                "\n"
                "  --help             affiche cette aide\n"
@@ -193,7 +193,8 @@ void answer_command_line(int argument_count, char** arguments) {
                "  --record FICHIER   joue en gardant la partie dans FICHIER\n"
                "  --replay FICHIER   rejoue la partie gardée dans FICHIER\n",
                installed.empty() ? "(inconnu)" : installed.c_str(), players.empty() ? "(inconnu)" : players.c_str(),
-               settings.empty() ? "(inconnu)/" : settings.c_str(), settings.empty() ? "(inconnu)/" : settings.c_str());
+               settings.empty() ? "(inconnu)/" : settings.c_str(), SPEED_FILE_NAME,
+               settings.empty() ? "(inconnu)/" : settings.c_str(), REPRISE_FILE_NAME);
   std::fflush(out);
   platform_exit(asked ? 0 : 2);
 }

@@ -29,9 +29,9 @@ bool level_file_exists(int level_number) {
 
 }  // namespace
 
-std::string reprise_file_path() {
-  return settings_file_path(game.level_set_record.empty() ? "reprise.txt" : game.level_set_record);
-}
+std::string reprise_file_name() { return game.level_set_record.empty() ? REPRISE_FILE_NAME : game.level_set_record; }
+
+std::string reprise_file_path() { return settings_file_path(reprise_file_name()); }
 
 void read_continue_level() {
   game.continue_record = 0;

@@ -44,6 +44,9 @@ void handle_speed_keys();
 void show_frame_delay();
 
 // ---- where the game's files are
+// The game's settings files, kept in the settings folder; every one of them is named to the platform at start-up.
+inline constexpr const char* SPEED_FILE_NAME = "vitesse.txt";    // the ball speed, one signed byte
+inline constexpr const char* REPRISE_FILE_NAME = "reprise.txt";  // the highest level reached, a line of digits
 // --version and --help print and end the program with status 0; --record FILE and --replay FILE
 // start recording or replaying and return, or end it with status 1 when they cannot; anything
 // else prints the usage to standard error and ends it with status 2; without arguments it returns.
@@ -74,6 +77,8 @@ void choose_level_set();
 void list_level_sets();
 
 // ---- the level to continue from
+// The name of the record of the highest level reached: reprise.txt, or the level set's own.
+std::string reprise_file_name();
 // Where the record of the highest level reached is kept.
 std::string reprise_file_path();
 // continue_record from that file (0 when missing, empty or not a plain number) and continue_level, the record when it

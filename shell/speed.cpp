@@ -8,7 +8,6 @@
 
 namespace {
 
-const char* const SPEED_FILE = "vitesse.txt";                                        // in the settings folder
 const char* const SPEED_FILE_MESSAGE = "Le fichier Vitesse ne peut etre ouvert\n ";  // the file's own message
 
 // Each key clamps only on its own side: PageUp from a negative value read from the file still counts up.
@@ -25,7 +24,7 @@ void set_frame_delay_by_key(int change) {
 }  // namespace
 
 void read_frame_delay() {
-  const int file = file_open_update(settings_file_path(SPEED_FILE).c_str());
+  const int file = file_open_update(settings_file_path(SPEED_FILE_NAME).c_str());
   if (file == 0) {
     game.frame_delay = 0;
     show_fatal(SPEED_FILE_MESSAGE);
@@ -42,7 +41,7 @@ void read_frame_delay() {
 }
 
 void write_frame_delay() {
-  const int file = file_open_update(settings_file_path(SPEED_FILE).c_str());
+  const int file = file_open_update(settings_file_path(SPEED_FILE_NAME).c_str());
   if (file == 0) return;  // not reported: the setting simply is not kept
   const int stored = file_write_byte(file, game.frame_delay);
   file_close(file);

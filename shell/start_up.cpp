@@ -96,6 +96,8 @@ void start_up() {
     }
   }
   find_game_files();
+  // Recorded games keep what the game reads of its settings, and a replay writes none of them.
+  file_note_settings({SPEED_FILE_NAME, reprise_file_name()});
   read_frame_delay();
   read_continue_level();
   game.big_paddle_bounces = 0;

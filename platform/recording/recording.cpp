@@ -4,14 +4,14 @@
 //
 // The file, little-endian; "name" is a length byte and that many bytes, "signed" a zigzag varint:
 //   header  magic "PAVREC\x1a\n", format (2 bytes), game version (name), seed (4 bytes),
-//           speed file: state, 0 when empty else 1, first byte (1 byte each),
-//           first level: name, size (signed, -1 missing), FNV-1a digest (8 bytes)
+//           first settings file opened for update: state, 0 when empty else 1, first byte (1 byte each),
+//           first file read (a level): name, size (signed, -1 missing), FNV-1a digest (8 bytes)
 //   stream  one record per device read, in the game's order, each a tag byte then its fields:
 //           0x01 snapshot, no key changed | 0x02 snapshot: count, the scan codes that changed
 //           0x10-0x17 mouse reading: pointer moves (signed, when flagged), button in the flags
 //           0x20 a frame shown | 0x30 the clock read: its change (signed)
 //           0x40 a data file read: name, size (signed), digest (8 bytes)
-//           0x50 the record of the highest level read: 0 missing or 1 there, then its first bytes (name form)
+//           0x50 a settings file read: 0 missing or 1 there, then its first bytes (name form)
 //           0x60 the focus asked about and found lost (nothing is recorded while the window has it)
 #include "platform/recording/recording.h"
 
@@ -27,10 +27,8 @@
 
 namespace {
 
-const char* const SPEED_FILE_NAME = "vitesse.txt";
-const char* const RECORD_FILE_NAME = "reprise.txt";  // the highest level reached
-constexpr std::size_t SETTING_LIMIT = 64;            // bytes of it kept: a line of digits needs far fewer
-constexpr std::size_t NAME_LIMIT = 255;              // names are stored behind one length byte
+constexpr std::size_t SETTING_LIMIT = 64;  // bytes of a settings file kept: the game's need far fewer
+constexpr std::size_t NAME_LIMIT = 255;    // names are stored behind one length byte
 
 const char* const NOT_A_RECORDING = "Ce fichier n'est pas une partie enregistree\n ";
 const char* const DAMAGED = "Cette partie enregistree est abimee\n elle ne peut etre rejouee";
@@ -115,60 +113,22 @@ struct Cursor {
   }
 };
 
-bool read_whole_file(const std::string& path, std::string& bytes, long long limit, bool& too_big) {
-  too_big = false;
-  std::FILE* file = open_regular_file(path.c_str(), false);  // never waits on a FIFO
-  if (!file) return false;
-  // A file that says it is too big is not read at all.
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long length = std::ftell(file);
-    if (length > limit) {
-      std::fclose(file);
-      too_big = true;
-      return false;
-    }
-    std::rewind(file);
-  }
-  bytes.clear();
-  char block[65536];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-    if ((long long)(bytes.size() + got) > limit) {
-      too_big = true;
-      break;
-    }
-    bytes.append(block, got);
-  }
-  std::fclose(file);
-  return !too_big;
-}
-
 struct FileFacts {
   long long size = -1;  // -1: missing
   uint64_t digest = 0;
 };
 
-FileFacts facts_of(const std::string& path) {
+FileFacts facts_of(long long length, const std::string& bytes) {
   FileFacts facts;
-  std::string bytes;
-  bool too_big = false;
-  if (!read_whole_file(path, bytes, RECORDING_SIZE_LIMIT, too_big)) {
-    if (too_big) facts.size = RECORDING_SIZE_LIMIT + 1;  // too big to be a level: can never match
+  if (length < 0) return facts;
+  if (length > FILE_READ_LIMIT) {
+    facts.size = FILE_READ_LIMIT + 1;  // too big to be a level: can never match
     return facts;
   }
-  facts.size = (long long)bytes.size();
+  facts.size = length;
   facts.digest = digest_bytes(bytes.data(), bytes.size());
   return facts;
 }
-
-// True for a file of this name in any folder.
-bool has_file_name(const char* path, const char* file_name) {
-  if (!path) return false;
-  const char* slash = std::strrchr(path, '/');
-  return std::strcmp(slash ? slash + 1 : path, file_name) == 0;
-}
-
-bool is_speed_file(const char* name) { return has_file_name(name, SPEED_FILE_NAME); }
 
 // ---- the state of this run's recording or replay
 
@@ -180,7 +140,7 @@ struct Recorder {
   std::FILE* out = nullptr;
   std::string pending;  // records not yet on disk
   bool header_written = false;
-  bool speed_file_seen = false;
+  bool update_setting_seen = false;  // the header keeps the first settings file opened for update
   bool seed_taken = false;
 
   // both directions
@@ -193,6 +153,8 @@ struct Recorder {
   std::string bytes;
   std::size_t position = 0;
   std::map<std::string, std::string> update_files;  // files the game writes, kept in memory
+  bool header_setting_pending = false;              // the header's settings file is still to be opened
+  std::string unopenable_setting;                   // the header's settings file, when it could not be opened
   bool live_escape_stops = false;
   ReplayEnd end;
 
@@ -223,12 +185,12 @@ void write_header(Recorder& r) {
   put_le(out, RECORDING_FORMAT, 2);
   put_name(out, r.header.game_version);
   put_le(out, uint32_t(r.header.seed), 4);
-  put_u8(out, r.header.speed_file_state);
-  put_u8(out, r.header.speed_file_empty ? 0 : 1);
-  put_u8(out, r.header.speed_file_byte);
-  put_name(out, r.header.first_level);
-  put_signed(out, r.header.first_level_size);
-  put_le(out, r.header.first_level_digest, 8);
+  put_u8(out, r.header.setting_state);
+  put_u8(out, r.header.setting_empty ? 0 : 1);
+  put_u8(out, r.header.setting_byte);
+  put_name(out, r.header.first_file);
+  put_signed(out, r.header.first_file_size);
+  put_le(out, r.header.first_file_digest, 8);
   r.header_written = true;
   write_out(r, out);
 }
@@ -301,16 +263,16 @@ bool decode_header(const std::string& bytes, std::size_t& position, RecordingHea
   long long size = -1;
   bool read = in.name(header.game_version);
   header.seed = int32_t(in.le(4));
-  header.speed_file_state = in.u8();
-  header.speed_file_empty = in.u8() == 0;
-  header.speed_file_byte = in.u8();
-  read = read && !in.cut && in.name(header.first_level) && in.signed_value(size, RECORDING_SIZE_LIMIT + 1);
-  header.first_level_digest = in.le(8);
-  if (!read || in.cut || header.speed_file_state > SPEED_FILE_UNOPENABLE) {
+  header.setting_state = in.u8();
+  header.setting_empty = in.u8() == 0;
+  header.setting_byte = in.u8();
+  read = read && !in.cut && in.name(header.first_file) && in.signed_value(size, RECORDING_SIZE_LIMIT + 1);
+  header.first_file_digest = in.le(8);
+  if (!read || in.cut || header.setting_state > SETTING_UNOPENABLE) {
     refusal = DAMAGED;
     return false;
   }
-  header.first_level_size = size;
+  header.first_file_size = size;
   return true;
 }
 
@@ -397,17 +359,19 @@ bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices
   r.header = header;
   r.bytes = bytes;
   r.position = position;
-  if (header.first_level.size())
-    r.files_read[header.first_level] = {header.first_level_size, header.first_level_digest};
-  if (header.speed_file_state == SPEED_FILE_OPENED)
-    r.update_files[SPEED_FILE_NAME] = header.speed_file_empty ? "" : std::string(1, char(header.speed_file_byte));
+  if (header.first_file.size()) r.files_read[header.first_file] = {header.first_file_size, header.first_file_digest};
+  r.header_setting_pending = header.setting_state != SETTING_NOT_OPENED;
   return true;
 }
 
 bool read_recording_file(const char* path, std::string& bytes, std::string& refusal) {
-  bool too_big = false;
-  if (!read_whole_file(path, bytes, RECORDING_SIZE_LIMIT, too_big)) {
-    refusal = too_big ? TOO_BIG : CANNOT_OPEN;
+  // A file that says it is too big is not read at all.
+  const long long length = regular_file_size(path) > RECORDING_SIZE_LIMIT
+                               ? RECORDING_SIZE_LIMIT + 1
+                               : read_regular_file(path, bytes, RECORDING_SIZE_LIMIT);
+  if (length < 0 || length > RECORDING_SIZE_LIMIT) {
+    refusal = length < 0 ? CANNOT_OPEN : TOO_BIG;
+    bytes.clear();
     return false;
   }
   return true;
@@ -527,32 +491,32 @@ void recording_frame_shown() {
   }
 }
 
-void recording_file_read(const char* name, const std::string& path) {
+long long recording_file_read(const char* name, long long length, std::string& bytes) {
   Recorder& r = recorder();
-  if (r.mode == RECORDING_OFF || !name) return;
+  if (r.mode == RECORDING_OFF || !name) return length;
   const std::string key(name, std::min(std::strlen(name), NAME_LIMIT));
-  const FileFacts now = facts_of(path);
+  const FileFacts now = facts_of(length, bytes);
   auto known = r.files_read.find(key);
   const bool same_as_known =
       known != r.files_read.end() && known->second.size == now.size && known->second.digest == now.digest;
   if (r.mode == RECORDING_WRITE) {
-    if (same_as_known) return;
+    if (same_as_known) return length;
     r.files_read[key] = now;
     if (!r.header_written) {
       // The first file read is the first level: the header can be written now.
-      r.header.first_level = key;
-      r.header.first_level_size = now.size;
-      r.header.first_level_digest = now.digest;
+      r.header.first_file = key;
+      r.header.first_file_size = now.size;
+      r.header.first_file_digest = now.digest;
       write_header(r);
-      return;
+      return length;
     }
     put_u8(r.pending, TAG_FILE);
     put_name(r.pending, key);
     put_signed(r.pending, now.size);
     put_le(r.pending, now.digest, 8);
-    return;
+    return length;
   }
-  if (same_as_known) return;
+  if (same_as_known) return length;
   // A file new to the replay (or changed since the recording): the recording must say the same.
   const std::string differ = "Les niveaux ne sont plus ceux de la partie enregistree\n " + key + " n'est plus le meme";
   if (known != r.files_read.end()) stop_replay(r, true, differ);
@@ -564,13 +528,12 @@ void recording_file_read(const char* name, const std::string& path) {
   }
   r.files_read[key] = {record.file_size, record.file_digest};
   if (record.file_size != now.size || record.file_digest != now.digest) stop_replay(r, true, differ);
+  return length;
 }
 
-bool recording_is_setting(const char* name) { return has_file_name(name, RECORD_FILE_NAME); }
-
-std::FILE* recording_setting_read(const char* name, std::FILE* live) {
+std::FILE* recording_setting_read(std::FILE* live) {
   Recorder& r = recorder();
-  if (r.mode == RECORDING_OFF || !recording_is_setting(name)) return live;
+  if (r.mode == RECORDING_OFF) return live;
   if (r.mode == RECORDING_WRITE) {
     std::string content;
     if (live) {
@@ -584,7 +547,7 @@ std::FILE* recording_setting_read(const char* name, std::FILE* live) {
     return live;
   }
   // A replay reads what the recorded game read, whatever the file holds now; a recording made
-  // before the game kept this record has none, which is what that game saw.
+  // before the game read this file has none, which is what that game saw.
   if (live) std::fclose(live);
   const std::size_t at = r.position;
   Record record;
@@ -600,21 +563,26 @@ std::FILE* recording_setting_read(const char* name, std::FILE* live) {
   return kept;
 }
 
-bool replay_update_file(const char* name, std::string& content) {
+bool replay_update_file(const char* name, bool setting, std::string& content) {
   Recorder& r = recorder();
   if (r.mode != RECORDING_REPLAY || !name) return false;
-  const std::string key = is_speed_file(name) ? SPEED_FILE_NAME : name;
-  auto kept = r.update_files.find(key);
+  content.clear();
+  if (r.unopenable_setting == name) return false;
+  auto kept = r.update_files.find(name);
   if (kept == r.update_files.end()) {
-    if (key == SPEED_FILE_NAME && r.header.speed_file_state == SPEED_FILE_UNOPENABLE) {
-      content.clear();
-      return false;
+    if (setting && r.header_setting_pending) {
+      // The first settings file opened for update is the one the header describes.
+      r.header_setting_pending = false;
+      if (r.header.setting_state == SETTING_UNOPENABLE) {
+        r.unopenable_setting = name;
+        return false;
+      }
+      if (!r.header.setting_empty) content.assign(1, char(r.header.setting_byte));
+    } else {
+      // Anything else the game keeps starts as it is on disk, and is never written back.
+      if (read_regular_file(name, content, 1 << 20) > (1 << 20)) content.clear();
     }
-    // Anything else the game keeps starts as it is on disk, and is never written back.
-    bool too_big = false;
-    std::string bytes;
-    read_whole_file(name, bytes, 1 << 20, too_big);
-    kept = r.update_files.emplace(key, bytes).first;
+    kept = r.update_files.emplace(name, content).first;
   }
   content = kept->second;
   return true;
@@ -623,22 +591,22 @@ bool replay_update_file(const char* name, std::string& content) {
 void replay_update_file_closed(const char* name, const std::string& content) {
   Recorder& r = recorder();
   if (r.mode != RECORDING_REPLAY || !name) return;
-  r.update_files[is_speed_file(name) ? SPEED_FILE_NAME : name] = content;
+  r.update_files[name] = content;
 }
 
 void recording_update_file_opened(const char* name, std::FILE* file) {
   Recorder& r = recorder();
-  if (r.mode != RECORDING_WRITE || r.speed_file_seen || !is_speed_file(name)) return;
-  r.speed_file_seen = true;
+  if (r.mode != RECORDING_WRITE || r.update_setting_seen || !name) return;
+  r.update_setting_seen = true;
   if (!file) {
-    r.header.speed_file_state = SPEED_FILE_UNOPENABLE;
+    r.header.setting_state = SETTING_UNOPENABLE;
     return;
   }
-  r.header.speed_file_state = SPEED_FILE_OPENED;
+  r.header.setting_state = SETTING_OPENED;
   const int first = std::fgetc(file);
   std::rewind(file);
-  r.header.speed_file_empty = first == EOF;
-  r.header.speed_file_byte = first == EOF ? 0 : first;
+  r.header.setting_empty = first == EOF;
+  r.header.setting_byte = first == EOF ? 0 : first;
 }
 
 void recording_before_box() { put_on_disk(recorder()); }

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/platform.h"
+
 constexpr char RECORDING_MAGIC[8] = {'P', 'A', 'V', 'R', 'E', 'C', 0x1a, '\n'};
 constexpr int RECORDING_FORMAT = 1;
-constexpr int RECORDED_KEY_COUNT = 256;                  // game scan codes 0..255
-constexpr int REPLAY_STOP_KEY = 1;                       // Escape, on the real keyboard
-constexpr long long RECORDING_SIZE_LIMIT = 256LL << 20;  // about 250 hours of play
+constexpr int RECORDED_KEY_COUNT = 256;                      // game scan codes 0..255
+constexpr int REPLAY_STOP_KEY = 1;                           // Escape, on the real keyboard
+constexpr long long RECORDING_SIZE_LIMIT = FILE_READ_LIMIT;  // read whole, as any file: about 250 hours of play
 
 // Stream record tags. A mouse tag carries flags in its low bits.
 enum RecordTag : uint8_t {
@@ -21,7 +23,7 @@ enum RecordTag : uint8_t {
   TAG_FRAME = 0x20,         // a flip: one frame shown
   TAG_TICK = 0x30,          // the millisecond clock was read: change since the last reading
   TAG_FILE = 0x40,          // a file was read: name, size (-1 missing), digest
-  TAG_SETTING = 0x50,       // the record of the highest level reached was read: present, its first bytes
+  TAG_SETTING = 0x50,       // a settings file was opened for reading: present, its first bytes
   TAG_FOCUS_LOST = 0x60,    // the window was asked about its focus and had lost it (a kept focus is not recorded)
 };
 constexpr uint8_t MOUSE_X_MOVED = 1, MOUSE_Y_MOVED = 2, MOUSE_BUTTON_DOWN = 4;
@@ -33,14 +35,14 @@ struct RecordingHeader {
   int format = 0;
   std::string game_version;
   int32_t seed = 0;
-  int speed_file_state = 0;  // SPEED_FILE_* below
-  int speed_file_byte = 0;   // first byte, 0..255, when the file had one
-  bool speed_file_empty = true;
-  std::string first_level;          // the first file the game read
-  long long first_level_size = -1;  // -1: it was missing
-  uint64_t first_level_digest = 0;
+  int setting_state = 0;  // SETTING_* below: the first settings file opened for update
+  int setting_byte = 0;   // first byte, 0..255, when the file had one
+  bool setting_empty = true;
+  std::string first_file;          // the first file the game read
+  long long first_file_size = -1;  // -1: it was missing
+  uint64_t first_file_digest = 0;
 };
-enum { SPEED_FILE_NOT_READ = 0, SPEED_FILE_OPENED = 1, SPEED_FILE_UNOPENABLE = 2 };
+enum { SETTING_NOT_OPENED = 0, SETTING_OPENED = 1, SETTING_UNOPENABLE = 2 };
 
 // One decoded stream record.
 struct Record {
@@ -110,17 +112,17 @@ int recording_seed(int seed);
 int recording_focus_lost(int live_lost);
 // At every flip: a frame ends; the writer puts it on disk.
 void recording_frame_shown();
-// A data file (level, picture) is about to be read from `path`: its digest is recorded, or checked.
-void recording_file_read(const char* name, const std::string& path);
-// True for the record of the highest level reached (any folder), which the next call keeps.
-bool recording_is_setting(const char* name);
-// The record of the highest level reached, read by the game: kept in the recording as it was read,
-// and given back from the recording in a replay (0 when it was missing). Other files pass as they are.
-std::FILE* recording_setting_read(const char* name, std::FILE* live);
-// In a replay, files opened for writing are kept in memory: their content, false when it cannot be opened.
-bool replay_update_file(const char* name, std::string& content);
+// A data file (level, picture) known by `name` has been read whole (`length` as file_read_whole gives it): its digest
+// is recorded, or checked in a replay; returns the length the game goes on with.
+long long recording_file_read(const char* name, long long length, std::string& bytes);
+// A settings file opened for reading (`live`, 0 when it could not be): kept in the recording as it was read, and
+// given back from the recording in a replay (0 when it was missing).
+std::FILE* recording_setting_read(std::FILE* live);
+// In a replay, files opened for update are kept in memory: their content, false when it cannot be opened. The first
+// settings file opened so starts as the recording's header says.
+bool replay_update_file(const char* name, bool setting, std::string& content);
 void replay_update_file_closed(const char* name, const std::string& content);
-// While recording, the speed file's first byte as the game is about to read it.
+// While recording, the first settings file opened for update, as the game is about to read it, goes into the header.
 void recording_update_file_opened(const char* name, std::FILE* file);
 // A message box blocks the game: the frame so far goes on disk.
 void recording_before_box();

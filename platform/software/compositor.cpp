@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/recording/recording.h"
 #include "platform/software/software.h"
 
 namespace {
@@ -379,9 +378,10 @@ int picture_load_file(int number, const char* file_name) {
   std::string path = file_name ? file_name : "";
   if (path.empty()) return 0;
   if (path[0] != '/' && !c.program_folder.empty()) path = c.program_folder + "/" + path;
-  recording_file_read(file_name, path);
+  std::string bytes;
+  const long long length = read_game_file(file_name, path, bytes);
   auto picture = std::make_unique<Surface>();
-  if (!decode_picture_file(path, *picture)) return 0;
+  if (length != (long long)bytes.size() || !decode_picture_bytes(bytes, *picture)) return 0;
   c.pictures[number] = std::move(picture);
   return number;
 }

@@ -1,11 +1,12 @@
 // The file service: numbered handles over stdio, little-endian signed reads and the level
 // files' line rule. Reads past the end give 0 and empty lines, as the game expects. Only regular
 // files are opened: a FIFO would block the game, a device never ends or is not ours to touch.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -59,26 +60,42 @@ uint32_t read_le(int handle, int count) {
   return value;
 }
 
+// The game's settings files, by their names without a folder.
+std::vector<std::string>& settings_names() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+// The name a settings file goes by in recorded games (wherever its folder), "" for any other file.
+std::string settings_name(const char* path) {
+  if (path == nullptr) return "";
+  const char* slash = std::strrchr(path, '/');
+  const std::string name = slash ? slash + 1 : path;
+  for (const std::string& setting : settings_names())
+    if (setting == name) return name;
+  return "";
+}
+
+// An open handle over bytes in memory: what a replay gives back, or what was read once already.
+int keep_bytes(const std::string& bytes) {
+  std::FILE* file = std::tmpfile();
+  if (!file) return 0;
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  return keep(file);
+}
+
 }  // namespace
 
-std::FILE* open_regular_file(const char* name, bool for_update) {
-  if (name == nullptr || name[0] == 0) return nullptr;
-  struct stat info;
-  // Looked at before opening, so no FIFO is waited on and no device is opened at all.
-  if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
-  const int flags = (for_update ? O_RDWR | O_CREAT : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int descriptor = open(name, flags, 0666);
-  if (descriptor < 0) return nullptr;
-  // And what was opened is looked at again: the name may have been replaced in between.
-  const int status_flags = fcntl(descriptor, F_GETFL);
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || status_flags < 0 ||
-      fcntl(descriptor, F_SETFL, status_flags & ~O_NONBLOCK) != 0) {
-    close(descriptor);
-    return nullptr;
-  }
-  std::FILE* file = fdopen(descriptor, for_update ? "r+b" : "rb");
-  if (!file) close(descriptor);
-  return file;
+void file_note_settings(const std::vector<std::string>& file_names) { settings_names() = file_names; }
+
+long long read_game_file(const char* name, const std::string& path, std::string& bytes) {
+  const long long length = read_regular_file(path.c_str(), bytes, FILE_READ_LIMIT);
+  return recording_file_read(name, length, bytes);
+}
+
+long long file_read_whole(const char* name, std::string& bytes) {
+  return read_game_file(name ? name : "", name ? name : "", bytes);
 }
 
 int file_exists(const char* name) {
@@ -87,27 +104,29 @@ int file_exists(const char* name) {
 }
 
 int file_open_read(const char* name) {
-  std::FILE* live = open_regular_file(name, false);
-  if (recording_is_setting(name)) return keep(recording_setting_read(name, live));
-  recording_file_read(name, name ? name : "");
-  return keep(live);
+  const std::string setting = settings_name(name);
+  if (!setting.empty()) return keep(recording_setting_read(open_regular_file(name, false)));
+  if (recording_mode() == RECORDING_OFF) return keep(open_regular_file(name, false));
+  // Any other file goes through the recorded game whole, as a level does.
+  std::string bytes;
+  if (file_read_whole(name, bytes) < 0) return 0;
+  return keep_bytes(bytes);
 }
 
 int file_open_update(const char* name) {
+  const std::string setting = settings_name(name);
+  const std::string key = setting.empty() ? std::string(name ? name : "") : setting;
   std::string content;
-  if (replay_update_file(name, content)) {
-    std::FILE* file = std::tmpfile();
-    if (!file) return 0;
-    std::fwrite(content.data(), 1, content.size(), file);
-    std::rewind(file);
-    const int handle = keep(file);
+  if (replay_update_file(key.c_str(), !setting.empty(), content)) {
+    const int handle = keep_bytes(content);
+    if (handle == 0) return 0;
     kept_in_memory().resize(open_files().size());
-    kept_in_memory()[handle] = name;
+    kept_in_memory()[handle] = key;
     return handle;
   }
   if (recording_mode() == RECORDING_REPLAY) return 0;  // could not be opened when it was recorded
   std::FILE* file = open_regular_file(name, true);
-  recording_update_file_opened(name, file);
+  if (!setting.empty()) recording_update_file_opened(setting.c_str(), file);
   return keep(file);
 }
 

@@ -132,15 +132,6 @@ bool decode_jpeg_from(const unsigned char* data, std::size_t size, std::FILE* fi
   return true;
 }
 
-// The rest of an open file, when it is no larger than `limit`.
-bool read_rest(std::FILE* file, std::size_t length, std::size_t limit, std::vector<unsigned char>& bytes) {
-  if (length > limit) return false;
-  bytes.resize(length);
-  const std::size_t got = std::fread(bytes.data(), 1, length, file);
-  bytes.resize(got);
-  return got == length;
-}
-
 }  // namespace
 
 bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out) {
@@ -148,20 +139,18 @@ bool decode_jpeg(const unsigned char* data, std::size_t size, Surface& out) {
   return decode_jpeg_from(data, size, nullptr, out);
 }
 
+bool decode_picture_bytes(const std::string& bytes, Surface& out) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 2) return false;
+  if (data[0] == 'B' && data[1] == 'M')
+    return bytes.size() <= PICTURE_MAX_BMP_FILE && decode_bmp(data, bytes.size(), out);
+  if (data[0] == 0xFF && data[1] == 0xD8)
+    return bytes.size() <= PICTURE_MAX_JPEG_FILE && decode_jpeg(data, bytes.size(), out);
+  return false;
+}
+
 bool decode_picture_file(const std::string& path, Surface& out) {
-  std::FILE* file = open_regular_file(path.c_str(), false);
-  if (!file) return false;
-  struct stat info;
-  unsigned char magic[2] = {};
-  bool decoded = false;
-  if (fstat(fileno(file), &info) == 0 && std::fread(magic, 1, 2, file) == 2 && std::fseek(file, 0, SEEK_SET) == 0) {
-    const std::size_t length = std::size_t(info.st_size);
-    std::vector<unsigned char> bytes;
-    if (magic[0] == 'B' && magic[1] == 'M')
-      decoded = read_rest(file, length, PICTURE_MAX_BMP_FILE, bytes) && decode_bmp(bytes.data(), bytes.size(), out);
-    else if (magic[0] == 0xFF && magic[1] == 0xD8 && length <= PICTURE_MAX_JPEG_FILE)
-      decoded = decode_jpeg_from(nullptr, 0, file, out);  // read as it decodes: no copy of the file
-  }
-  std::fclose(file);
-  return decoded;
+  std::string bytes;
+  const long long length = read_regular_file(path.c_str(), bytes, (long long)PICTURE_MAX_JPEG_FILE);
+  return length == (long long)bytes.size() && decode_picture_bytes(bytes, out);
 }

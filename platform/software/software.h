@@ -93,6 +93,15 @@ bool decode_picture_file(const std::string& path, Surface& out);
 // Opens a regular file (links followed) for reading, or for reading and writing, created empty when
 // missing, never truncated; nullptr for anything else (FIFO, folder, device, socket), at once.
 std::FILE* open_regular_file(const char* name, bool for_update);
+// The size the system gives for a regular file, without reading it; -1 when it cannot be opened.
+long long regular_file_size(const char* name);
+// A whole regular file into `bytes`, at most `limit` of it; its length (more than `limit` for a
+// longer file, which leaves its first `limit` bytes), or -1 with `bytes` empty when it cannot be read.
+long long read_regular_file(const char* name, std::string& bytes, long long limit);
+// The file service's whole-file read of `path`, which recorded games know by `name`.
+long long read_game_file(const char* name, const std::string& path, std::string& bytes);
+// Decodes a BMP or JPEG file image by its first bytes; false if it is neither or unreadable.
+bool decode_picture_bytes(const std::string& bytes, Surface& out);
 
 // Seeds the one generator every build draws from (with the recorded game's seed in a replay).
 void random_generator_seed(int seed);

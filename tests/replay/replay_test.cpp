@@ -431,3 +431,43 @@ INSTANTIATE_TEST_SUITE_P(EachCase, HostileRecordingTest, testing::ValuesIn(HOSTI
                          [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The recorder knows settings files only by what it is told: a name no game uses is kept in the
+// recording when the game reads it, and given back from there in a replay, whatever the disk
+// holds then; a file it was not told of is a data file, as a level is.
+TEST_F(ReplayTest, AnySettingsFileTheGameNamesIsKeptAndGivenBack) {
+  fs::create_directory("settings");
+  write_file("level.bin", "level bytes");
+  write_file("settings/quiet.cfg", "on");
+  write_file("settings/other.cfg", "plain");
+  const std::vector<std::string> settings = {"speed.cfg", "quiet.cfg"};
+  auto read_through_service = [](const char* name) {
+    const int handle = file_open_read(name);
+    if (handle == 0) return std::string("(none)");
+    const std::string line = file_read_line(handle);
+    file_close(handle);
+    return line;
+  };
+  std::string error, bytes;
+  ASSERT_TRUE(recording_begin(RECORDING, error)) << error;
+  file_note_settings(settings);
+  ASSERT_EQ(file_read_whole("level.bin", bytes), 11);
+  EXPECT_EQ(read_through_service("settings/quiet.cfg"), "on");
+  EXPECT_EQ(read_through_service("settings/other.cfg"), "plain");
+  recording_frame_shown();
+  recording_finish();
+  recording_reset();
+
+  write_file("settings/quiet.cfg", "off");
+  std::string refusal;
+  ASSERT_TRUE(replay_begin(RECORDING, refusal)) << refusal;
+  file_note_settings(settings);
+  ASSERT_EQ(file_read_whole("level.bin", bytes), 11);
+  EXPECT_EQ(read_through_service("settings/quiet.cfg"), "on");
+  EXPECT_EQ(read_through_service("settings/other.cfg"), "plain");
+  recording_reset();
+}
+
+}  // namespace
