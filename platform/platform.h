@@ -134,8 +134,8 @@ void sound_play(int number);
 // Handles are > 0; 0 means the file could not be opened. Reads past the end give 0 and empty lines.
 // Only regular files open: a FIFO, folder, device or socket of that name gives 0 at once.
 
-constexpr long long FILE_READ_LIMIT = 256LL << 20;
 // The most bytes a whole-file read takes (256 MiB): four times the largest level, past the largest picture.
+constexpr long long FILE_READ_LIMIT = 256LL << 20;
 // Reads a whole regular file into `bytes` at once, at most FILE_READ_LIMIT of it; returns its length in bytes (more
 // than FILE_READ_LIMIT for a longer file, which leaves its first FILE_READ_LIMIT bytes), or -1 with `bytes` empty when
 // no regular file of that name can be read. A recorded game keeps what it read; a replay answers with the same.
