@@ -123,6 +123,26 @@ int mouse_y();
 // 1 when the left button was down at the last reading (a click shorter than a reading counts as down once).
 int mouse_button();
 
+// ---- The level editor's pointer and keys --------------------------------------------------------
+// The game never calls these: it reads the mouse's motion with the pointer hidden (mouse_read).
+
+// Reads the system pointer where it is over the window, with both buttons and the wheel, leaving it shown and free.
+void mouse_read_desktop();
+// The pointer at that reading in back-buffer pixels; -1 while it is outside the picture.
+int desktop_pointer_x();
+int desktop_pointer_y();
+// 1 when that button was down at the reading (a click shorter than a reading counts as down once).
+int desktop_left_button();
+int desktop_right_button();
+// Wheel notches between the last two readings, away from the user positive.
+int desktop_wheel();
+// The game scan code of the oldest key press not yet taken (key repeats included), 0 when none is left; character
+// gets the lower-case letter or digit the keyboard layout gives that key (0 for others), modifiers 1 for Ctrl, 2 for
+// Shift, added.
+int keyboard_next_press(int* character, int* modifiers);
+// 1 once the window's close button was pressed since the last call.
+int platform_close_asked();
+
 // ---- Sound -----------------------------------------------------------------------------------
 
 // Registers a RIFF WAVE image under `number`; one that cannot be read leaves the number silent.

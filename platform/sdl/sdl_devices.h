@@ -33,6 +33,10 @@ void ask_for_move_resize_close(SDL_Window* window);
 void close_video();
 // Shows the whole back buffer in the window as a flip does, without a frame's count or pace.
 void present_back_buffer();
+// Where the back buffer is shown in the window, in window pixels.
+SDL_Rect picture_in_window();
+// What the level editor reads of an event: the pointer's place, both buttons, the wheel, key presses, the close button.
+void take_desktop_event(const SDL_Event& event);
 // Puts the game's pointer at the middle of a screen of this size, where the paddle waits at the start.
 void centre_pointer(int width, int height);
 // Leaves relative mouse mode: the system pointer shows and moves freely again.

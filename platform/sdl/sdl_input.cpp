@@ -61,6 +61,7 @@ void take_window_event(int what) {
 }
 
 void take_event(const SDL_Event& event) {
+  take_desktop_event(event);
   switch (event.type) {
     case SDL_KEYDOWN:
       take_key(event.key, true);

@@ -209,6 +209,14 @@ bool open_renderer(int width, int height) {
 
 }  // namespace
 
+SDL_Rect picture_in_window() {
+  SdlDevices& d = sdl_devices();
+  const Surface& screen = screen_surface();
+  int width = 0, height = 0;
+  if (d.window) SDL_GetWindowSize(d.window, &width, &height);
+  return picture_rect(width, height, screen.width, screen.height, d.window && is_fullscreen(d.window));
+}
+
 SdlDevices& sdl_devices() {
   static SdlDevices devices;
   return devices;

@@ -10,6 +10,7 @@ expected_files() {
   {
     echo games/pavolta
     echo bin/pavolta-levels
+    echo libexec/pavolta/pavolta-level-editor
     echo bin/pavolta-backdrops
     for level in "$source"/levels/nivo*.txt; do
       echo "share/games/pavolta/$(basename "$level" .txt).zor"

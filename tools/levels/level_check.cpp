@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "platform/software/software.h"
 #include "shell/game_state.h"
+#include "tools/levels/brick_edges.h"
 #include "tools/levels/level_tool.h"
 #include "tools/player/scripted_player.h"
 
@@ -100,8 +101,6 @@ struct BrickFindings {
 };
 
 void check_bricks(const LevelDescription& level, CheckReport& report) {
-  const int trim = std::max(0, height_trim_for(level.field_width, level.brick_height, 0));
-  const int screen_height = level.field_height - trim;
   int breakable = 0;
   BrickFindings findings;
   for (const LevelBrick& b : level.bricks) {
@@ -110,11 +109,9 @@ void check_bricks(const LevelDescription& level, CheckReport& report) {
       report.cannot_be_cleared = true;
     }
     if (b.type != INDESTRUCTIBLE_TYPE) ++breakable;
-    if (b.x < 0 || b.y < 0 || b.x + level.brick_width > level.field_width ||
-        b.y + level.brick_height > level.field_height)
+    if (brick_outside_field(level, b))
       findings.add("outside the field", where(b));
-    else if (b.x - BRICK_DRAW_SHIFT < 0 || b.x - BRICK_DRAW_SHIFT + level.brick_width > level.field_width ||
-             b.y + level.brick_height > screen_height)
+    else if (brick_partly_hidden(level, b))
       findings.add("partly hidden", where(b) + " is cut off at the screen's edge (drawn " +
                                         std::to_string(BRICK_DRAW_SHIFT) + " px left)");
     if (b.y + level.brick_height > level.field_height - PADDLE_ROOM && b.y < level.field_height)

@@ -327,6 +327,8 @@ bool plain(const LevelBrick& b) {
   return b.cell_text == "b" && b.reserved_a == 0 && b.reserved_b == 0 && char_of_type(b.type) != 0;
 }
 
+}  // namespace
+
 // The origin under which most plain bricks sit exactly on their own cell.
 std::pair<int, int> likely_origin(const LevelDescription& level) {
   std::map<std::pair<int, int>, int> votes;
@@ -344,6 +346,8 @@ std::pair<int, int> likely_origin(const LevelDescription& level) {
   }
   return best;
 }
+
+namespace {
 
 std::string brick_line(const LevelBrick& b, bool with_cell) {
   std::string line = "brick " + std::to_string(b.type) + " " + std::to_string(b.x) + " " + std::to_string(b.y);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level/level_format.h"
@@ -24,6 +25,10 @@ bool compile_text(const std::string& text, LevelDescription& level, std::string&
                   const std::string& file_name = "nivo1.zor");
 // A description that compiles back to original_bytes whenever a description can say it.
 std::string dump_text(const LevelDescription& level, const std::string& original_bytes);
+
+// Where the grid's top-left cell lies: the origin under which most plain bricks sit on their own
+// cell, (0, 0) when none does.
+std::pair<int, int> likely_origin(const LevelDescription& level);
 
 // ---- checks
 

@@ -1,6 +1,8 @@
 // pavolta-levels: the level maker's tool. compile turns a text description into a ".zor" level,
 // dump turns any level back into text, check says what a player would run into and plays the
 // level to see that it can be cleared, and render draws the level to a PNG picture.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -16,7 +18,8 @@ int usage() {
                "       pavolta-levels check LEVEL.zor\n"
                "       pavolta-levels render LEVEL.zor OUT.png\n"
                "       pavolta-levels pack FOLDER SET.zip\n"
-               "       pavolta-levels unpack SET.zip FOLDER\n");
+               "       pavolta-levels unpack SET.zip FOLDER\n"
+               "       pavolta-levels edit LEVEL.zor|LEVEL.txt\n");
   return 2;
 }
 
@@ -132,6 +135,26 @@ int unpack(const std::string& archive_path, const std::string& folder) {
   return 0;
 }
 
+#ifndef TOOL_TO_EDITOR
+#define TOOL_TO_EDITOR "."
+#endif
+
+// The editor is a program of its own, on the game's window platform; the tool hands over to it.
+int edit(char* level) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path folder = self.parent_path();
+  for (const std::filesystem::path& editor :
+       {folder / "pavolta-level-editor", folder / TOOL_TO_EDITOR / "pavolta-level-editor"}) {
+    if (!std::filesystem::is_regular_file(editor, error)) continue;
+    const std::string program = editor.string();
+    char* arguments[] = {const_cast<char*>(program.c_str()), level, nullptr};
+    execv(program.c_str(), arguments);
+  }
+  std::fprintf(stderr, "pavolta-levels: the level editor (pavolta-level-editor) is not installed beside the tool\n");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,5 +166,6 @@ int main(int argc, char** argv) {
   if (command == "render" && argc == 4) return render(argv[2], argv[3]);
   if (command == "pack" && argc == 4) return pack(argv[2], argv[3]);
   if (command == "unpack" && argc == 4) return unpack(argv[2], argv[3]);
+  if (command == "edit" && argc == 3) return edit(argv[2]);
   return usage();
 }

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The level editor in a virtual X display. Starting on a missing file it shows an empty 800 x 600
+# level; the mouse places bricks in cells and at a pixel, paints a row by dragging and erases; the
+# keys undo and redo, save (dump shows the saved level), refuse to save a level the game would
+# refuse, play the level in the game and come back on Escape, and ask before closing with changes.
+# Usage: editor_window_test.sh GAME_BINARY LEVEL_TOOL. Screenshots are kept in $PAVOLTA_SHOTS.
+set -u
+
+HERE=$(dirname "$(realpath "$0")")
+source "$HERE/../support/window/game_session.sh"
+need_tools import convert python3
+TOOL=$(realpath "${2:-}")
+[ -x "$TOOL" ] || { echo "FAIL: no level tool at ${2:-(none)}"; exit 1; }
+session_begin "${1:-}"
+
+LEVEL="$WORK/mine.zor"
+EDITOR_LOG="$WORK/editor.log"
+"$TOOL" edit "$LEVEL" >"$EDITOR_LOG" 2>&1 &
+EDITOR_PID=$!
+editor_running() { kill -0 "$EDITOR_PID" 2>/dev/null; }
+editor_ended() { ! editor_running; }
+stop_editor() { [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null; }
+trap 'stop_editor; session_cleanup' EXIT
+
+poll 60 found_window "Éditeur de niveaux Pavolta" || fail "no editor window: $(cat "$EDITOR_LOG")"
+EDITOR_WINDOW=$WINDOW
+[ "$(window_size "$EDITOR_WINDOW")" = 800x668 ] ||
+  fail "the editor window is $(window_size "$EDITOR_WINDOW"), not the 800 x 592 screen with its 76-pixel panel"
+
+editor_shot() {
+  editor_running || fail "the editor ended: $(cat "$EDITOR_LOG")"
+  SHOT="$WORK/editor.png"
+  local info
+  info=$(xwininfo -id "$EDITOR_WINDOW")
+  EX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  EY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  import -window root "$SHOT" 2>/dev/null
+}
+# brightness X Y: the sum of red, green and blue at a pixel of the editor's picture.
+brightness() {
+  convert "$SHOT" -format "%[fx:int(255*(p{$((EX + $1)),$((EY + $2))}.r+p{$((EX + $1)),$((EY + $2))}.g+p{$((EX + $1)),$((EY + $2))}.b)+0.5)]" info:
+}
+lit_at() { editor_shot; [ "$(brightness "$1" "$2")" -ge 250 ]; }
+dark_at() { editor_shot; [ "$(brightness "$1" "$2")" -le 120 ]; }
+
+editor_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(printf %d "$EDITOR_WINDOW")" ]; }
+to_editor() {
+  xdotool windowfocus "$EDITOR_WINDOW" 2>/dev/null
+  poll 10 editor_focused || fail "the editor window does not take the focus"
+}
+point() { xdotool mousemove --window "$EDITOR_WINDOW" "$1" "$2"; }
+press() { to_editor; xdotool key "$1"; }
+# click BUTTON X Y, then wait until the pixel at WX WY is lit (or dark)
+click_until() {
+  local button=$1 x=$2 y=$3 wait_for=$4 wx=$5 wy=$6
+  to_editor
+  point "$x" "$y"
+  xdotool mousedown "$button"
+  poll 20 "$wait_for" "$wx" "$wy"
+  local found=$?
+  xdotool mouseup "$button"
+  [ "$found" -eq 0 ] || fail "after button $button at $x,$y the pixel $wx,$wy is not ${wait_for%_at}"
+}
+saves() { grep -c ': saved$' "$EDITOR_LOG"; }
+refusals() { grep -c ': refused: ' "$EDITOR_LOG"; }
+saved_more_than() { [ "$(saves)" -gt "$1" ]; }
+refused_more_than() { [ "$(refusals)" -gt "$1" ]; }
+
+# ---- an empty level: nothing but the grid over black, and the resting ball on the paddle
+poll 30 dark_at 16 8 || fail "a new level is not empty"
+keep_shot "$SHOT" editor-empty
+
+# ---- place: type 1 in cell (0, 0); then type 3 in cell (3, 2) and in cell (1, 1)
+click_until 1 10 10 lit_at 16 8
+press 3
+click_until 1 100 40 lit_at 112 40
+click_until 1 50 20 lit_at 48 24
+# ---- paint a row by dragging from cell (0, 6) to cell (6, 6)
+to_editor
+point 10 100
+xdotool mousedown 1
+poll 20 lit_at 16 104 || fail "the drag did not start painting"
+point 200 100
+poll 20 lit_at 208 104 || fail "the drag did not reach cell (6, 6)"
+xdotool mouseup 1
+lit_at 112 104 || fail "the drag left cell (3, 6) out"
+# ---- erase cell (1, 1) with the right button
+click_until 3 50 20 dark_at 48 24
+# ---- Shift + left: a brick drawn at the exact pixel (300, 300)
+to_editor
+xdotool keydown shift
+click_until 1 300 300 lit_at 316 308
+xdotool keyup shift
+keep_shot "$SHOT" editor-placed
+
+# ---- undo twice (the exact brick, then the erase), redo once (the erase again)
+press ctrl+z
+poll 20 dark_at 316 308 || fail "Ctrl+Z did not take the exact brick away"
+press ctrl+z
+poll 20 lit_at 48 24 || fail "the second Ctrl+Z did not bring the erased brick back"
+press ctrl+y
+poll 20 dark_at 48 24 || fail "Ctrl+Y did not erase the brick again"
+lit_at 16 8 || fail "undo and redo lost the first brick"
+
+# ---- save, then dump shows the level
+press ctrl+s
+poll 20 saved_more_than 0 || fail "Ctrl+S did not save: $(cat "$EDITOR_LOG")"
+EXPECTED="# Pavolta level
+field 800 600
+bricks 32 16
+backdrop
+origin 4 0
+grid
+1
+.
+...3
+.
+.
+.
+3333333
+end"
+DUMPED=$("$TOOL" dump "$LEVEL") || fail "the saved level does not dump"
+[ "$DUMPED" = "$EXPECTED" ] || fail "the saved level is not the one drawn:
+$DUMPED"
+ls -a "$WORK" | grep -q '^\.mine\.zor\.' && fail "the save left its temporary file behind"
+echo "placed, painted, erased, undone, redone and saved: dump shows the level"
+
+# ---- refuse: a 640 x 16 field leaves the screen no row, which the game refuses
+cp "$LEVEL" "$WORK/saved.zor"
+press ctrl+n
+for key in BackSpace BackSpace BackSpace BackSpace 6 4 0 Tab BackSpace BackSpace BackSpace BackSpace 1 6 Return Return Return; do
+  press "$key"
+done
+poll 20 found_window "Éditeur de niveaux Pavolta" || fail "the editor window went away"
+shrunk() { [ "$(window_size "$EDITOR_WINDOW")" = 800x77 ] || [ "$(window_size "$EDITOR_WINDOW")" = 640x77 ]; }
+poll 20 shrunk || fail "Ctrl+N did not make the 640 x 16 level (window $(window_size "$EDITOR_WINDOW"))"
+press ctrl+s
+poll 20 refused_more_than 0 || fail "the editor did not refuse to save a level the game refuses"
+grep -q "refused: .*mine.zor" "$EDITOR_LOG" || fail "the refusal is not the game's message naming the file: $(cat "$EDITOR_LOG")"
+cmp -s "$LEVEL" "$WORK/saved.zor" || fail "the refused level was written"
+keep_shot "$SHOT" editor-refused
+press ctrl+z
+grown() { [ "$(window_size "$EDITOR_WINDOW")" = 800x668 ]; }
+poll 20 grown || fail "Ctrl+Z did not bring the 800 x 600 level back"
+poll 20 lit_at 208 104 || fail "the level after undoing Ctrl+N lacks its bricks"
+echo "refused: $(grep 'refused:' "$EDITOR_LOG" | head -1)"
+
+# ---- T: the level in the game, back to the editor on Escape
+press t
+close_thanks_box
+hold_key space
+level_in_game() {
+  shoot
+  geometry
+  local sum
+  sum=$(convert "$SHOT" -format "%[fx:int(255*(p{$((WIN_X + 208)),$((WIN_Y + 104))}.r+p{$((WIN_X + 208)),$((WIN_Y + 104))}.g+p{$((WIN_X + 208)),$((WIN_Y + 104))}.b)+0.5)]" info:)
+  [ "$sum" -ge 250 ]
+}
+GAME_PID=$EDITOR_PID  # the game is the editor's child; shoot() asks that the editor still runs
+poll 30 level_in_game || fail "the game does not show the edited level's row of bricks"
+keep_shot "$SHOT" editor-test-play
+hold_key Escape
+GAME_PID=""
+game_window_gone() { ! found_window "Pavolta"; }
+poll 30 game_window_gone || fail "Escape did not end the test play"
+tested() { grep -q ': test play ended$' "$EDITOR_LOG"; }
+poll 30 tested || fail "the editor did not see the test play end"
+editor_running || fail "the editor ended with the test play"
+echo "test play: the level showed in the game, and Escape came back to the editor"
+
+# ---- closing with a change asks first; O saves, then the editor ends
+click_until 1 10 130 lit_at 16 136
+before=$(saves)
+press Escape
+# The question's box darkens the level and greys the black around it.
+box_shown() { editor_shot; local b; b=$(brightness 601 405); [ "$b" -ge 30 ] && [ "$b" -le 150 ]; }
+poll 20 box_shown || fail "Escape with unsaved changes did not ask (no question box over the level)"
+keep_shot "$SHOT" editor-close-question
+editor_running || fail "Escape closed the editor over unsaved changes"
+press o
+poll 20 editor_ended || fail "O did not save and close"
+[ "$(saves)" -gt "$before" ] || fail "O closed without saving"
+[ "$("$TOOL" dump "$LEVEL" | sed -n 15p)" = 3 ] ||
+  fail "the brick placed before closing (row 8) is not in the saved level: $("$TOOL" dump "$LEVEL")"
+EDITOR_PID=""
+echo "closing asked first and saved"
