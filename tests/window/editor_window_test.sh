@@ -173,7 +173,7 @@ click_until 1 10 130 lit_at 16 136
 before=$(saves)
 press Escape
 # The question's box darkens the level and greys the black around it.
-box_shown() { editor_shot; local b; b=$(brightness 601 405); [ "$b" -ge 30 ] && [ "$b" -le 150 ]; }
+box_shown() { editor_shot; local b; b=$(brightness 601 60); [ "$b" -ge 30 ] && [ "$b" -le 150 ]; }
 poll 20 box_shown || fail "Escape with unsaved changes did not ask (no question box over the level)"
 keep_shot "$SHOT" editor-close-question
 editor_running || fail "Escape closed the editor over unsaved changes"

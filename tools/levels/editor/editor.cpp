@@ -87,7 +87,8 @@ void make_frame(int sprite, int sprite3d, int width, int height, int red, int gr
 struct ShownLevel {
   int screen_width = 0, screen_height = 0, view_height = 0;
   int grid_left = 0, grid_top = 0, brick_width = 0, brick_height = 0;
-  std::string backdrop;  // the name whose picture is loaded as picture 2000
+  std::string backdrop;               // the name whose picture is loaded as picture 2000
+  int box_width = 0, box_height = 0;  // the size the box sprite was last made at
 };
 
 ShownLevel shown;
@@ -120,9 +121,6 @@ void fit_screen(const EditorSession& session) {
     sprite_create(SPRITE_PANEL, width, PANEL_HEIGHT);
     sprite_fill_rect(SPRITE_PANEL, 0, 0, width, PANEL_HEIGHT, 34, 34, 46);
     sprite_fill_rect(SPRITE_PANEL, 0, 0, width, 1, 90, 90, 120);
-    sprite_create(SPRITE_BOX, width, view_height);
-    sprite_fill_rect(SPRITE_BOX, 0, 0, width, view_height, 20, 20, 32);
-    sprite3d_create(SPRITE3D_BOX, SPRITE_BOX);
   }
   shown.view_height = view_height;
 }
@@ -240,7 +238,16 @@ void draw_panel(const EditorSession& session, int x, int y) {
     text_draw(8, top + 40 + LINE_HEIGHT, 220, 220, 220, status_text(session, x, y));
 }
 
+// A box as high as its lines, over the top of the level, which shows through it.
 void draw_box(const std::vector<std::string>& lines, int highlight_from = -1) {
+  const int height = std::min(shown.view_height, 24 + int(lines.size()) * (LINE_HEIGHT + 2));
+  if (height != shown.box_height || shown.box_width != shown.screen_width) {
+    sprite_create(SPRITE_BOX, shown.screen_width, height);
+    sprite_fill_rect(SPRITE_BOX, 0, 0, shown.screen_width, height, 20, 20, 32);
+    sprite3d_create(SPRITE3D_BOX, SPRITE_BOX);
+    shown.box_height = height;
+    shown.box_width = shown.screen_width;
+  }
   sprite3d_begin_scene();
   sprite3d_draw(SPRITE3D_BOX, 0, 0, BOX_OPACITY);
   sprite3d_end_scene();
@@ -308,9 +315,9 @@ void draw_frame(EditorSession& session, int x, int y) {
   sprite3d_begin_scene();
   sprite3d_draw(SPRITE3D_GRID, 0, 0, GRID_OPACITY);
   sprite3d_end_scene();
-  draw_outlines(session);
   draw_ghost(session, x, y);
   draw_overlay(session);
+  draw_outlines(session);
   draw_panel(session, x, y);
   platform_flip();
 }
