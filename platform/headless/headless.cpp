@@ -97,7 +97,10 @@ void platform_set_fullscreen(int on) {
 
 int platform_fullscreen() { return bench().fullscreen ? 1 : 0; }
 
-int platform_focus_lost() { return recording_focus_lost(bench().focus_lost ? 1 : 0); }
+int platform_focus_lost() {
+  const int unplugged = steering_pad_unplugged(bench().steering);  // asked once, so that it is answered once
+  return recording_focus_lost(bench().focus_lost || unplugged ? 1 : 0);
+}
 
 void platform_handle_event() {}
 
@@ -122,16 +125,13 @@ void keyboard_snapshot() {
   HeadlessBench& b = bench();
   // A replay ends with its recording, however long a pause it holds.
   if (++b.snapshots_since_flip > STUCK_SNAPSHOTS && recording_mode() != RECORDING_REPLAY) throw HeadlessStuck{};
-  if (!b.queued_keys.empty()) {
-    b.snapshot = b.queued_keys.front();
-    b.queued_keys.pop_front();
-  } else {
-    b.snapshot = b.keys_held;
-  }
-  if (recording_mode() == RECORDING_OFF) return;
+  const std::vector<int>& scripted = b.queued_keys.empty() ? b.keys_held : b.queued_keys.front();
   bool held[RECORDED_KEY_COUNT] = {};
-  for (int code : b.snapshot)
+  for (int code : scripted)
     if (code > 0 && code < RECORDED_KEY_COUNT) held[code] = true;
+  if (!b.queued_keys.empty()) b.queued_keys.pop_front();
+  static_assert(RECORDED_KEY_COUNT == STEER_KEY_COUNT);
+  steering_snapshot(b.pad, b.tick, b.steering, held);
   recording_keyboard(held);
   b.snapshot.clear();
   for (int code = 1; code < RECORDED_KEY_COUNT; ++code)
@@ -145,9 +145,13 @@ int keyboard_key_held(int scan_code) {
 
 void mouse_read() {
   HeadlessBench& b = bench();
+  bool held[RECORDED_KEY_COUNT] = {};
+  for (int code : b.snapshot) held[code] = true;
+  int button = b.button;
+  steering_reading(b.pad, held, b.steering, b.pending_dx, b.pending_dy, button);
   move_pointer(b.pointer_x, b.pointer_y, b.pending_dx, b.pending_dy);
   b.pending_dx = b.pending_dy = 0;
-  b.button_at_reading = b.button;
+  b.button_at_reading = button;
   recording_mouse(b.pointer_x, b.pointer_y, b.button_at_reading);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/software/software.h"
+#include "platform/software/steering.h"
 
 // Thrown by platform_exit in the headless twin, so the harness gets control back.
 struct HeadlessExit {
@@ -53,6 +54,7 @@ struct HeadlessBench {
   int pending_dx = 0, pending_dy = 0;              // motion delivered at the next mouse reading
   int button = 0;                                  // left button as the next readings see it
   bool focus_lost = false;                         // the window has lost the keyboard focus it had
+  PadReading pad;                                  // the gamepads, as every reading sees them
   std::deque<int> queued_random;                   // raw answers of platform_random_number, then the generator
   std::string program_folder;                      // where the program pretends to live ("" = unknown)
   std::map<std::string, std::string> environment;  // the variables the program sees
@@ -78,6 +80,7 @@ struct HeadlessBench {
   int window_x = 0, window_y = 0;
   bool fullscreen = false;
   std::vector<int> registered_sounds;  // numbers with a readable WAVE image
+  Steering steering;                   // the steering keys' and the pad's state between readings
 };
 
 // The bench of the running test.

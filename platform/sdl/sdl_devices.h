@@ -41,6 +41,16 @@ void take_desktop_event(const SDL_Event& event);
 void centre_pointer(int width, int height);
 // Leaves relative mouse mode: the system pointer shows and moves freely again.
 void give_back_pointer();
+// The game-controller layer, once; the pads plugged in then arrive as events, like later ones.
+void bring_up_pads();
+// A pad plugged in or out, a button pressed.
+void take_pad_event(const SDL_Event& event);
+// Adds the pads' keys to a keyboard snapshot (game scan codes).
+void steer_snapshot(bool held[256]);
+// Adds the steering keys', d-pads' and sticks' motion and the pads' button to a mouse reading.
+void steer_reading(const bool held[256], int& motion_x, int& motion_y, int& button);
+// 1 once after a pad was unplugged.
+int pad_unplugged();
 // Stops every voice, frees the sounds and closes the sound output.
 void close_sound();
 // Frees the rendered lines and the font.

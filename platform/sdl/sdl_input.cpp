@@ -1,6 +1,7 @@
 // Keyboard and mouse on SDL. Every pending event is taken into small records, so a key tap or a
 // click that begins and ends between two readings is still seen once; the mouse is read in
-// relative mode, which also hides the system pointer and keeps it inside the window.
+// relative mode, which also hides the system pointer and keeps it inside the window. The steering
+// keys and the gamepads add to the snapshot and the reading (sdl_pad.cpp).
 #include <algorithm>
 
 #include "platform/platform.h"
@@ -83,6 +84,7 @@ void take_event(const SDL_Event& event) {
       take_window_event(event.window.event);
       break;
     default:
+      take_pad_event(event);
       break;  // the close button among them: the game ignores it
   }
 }
@@ -106,11 +108,13 @@ void give_back_pointer() {
 }
 
 void keyboard_snapshot() {
+  if (sdl_devices().video_ready) bring_up_pads();
   take_pending_events();
   for (int code = 0; code < GAME_SCAN_CODE_COUNT; ++code) {
     input.snapshot[code] = input.key_down[code] || input.key_tapped[code];
     input.key_tapped[code] = false;
   }
+  steer_snapshot(input.snapshot);
   static_assert(GAME_SCAN_CODE_COUNT == RECORDED_KEY_COUNT);
   recording_keyboard(input.snapshot);
 }
@@ -128,9 +132,11 @@ void mouse_read() {
     input.motion_x = input.motion_y = 0;  // where the pointer was before is not a move
   }
   take_pending_events();
+  int steered_button = 0;
+  steer_reading(input.snapshot, input.motion_x, input.motion_y, steered_button);
   move_pointer(input.pointer_x, input.pointer_y, input.motion_x, input.motion_y);
   input.motion_x = input.motion_y = 0;
-  input.button_at_reading = input.button_down || input.button_clicked ? 1 : 0;
+  input.button_at_reading = input.button_down || input.button_clicked || steered_button ? 1 : 0;
   input.button_clicked = false;
   recording_mouse(input.pointer_x, input.pointer_y, input.button_at_reading);
 }

@@ -357,7 +357,8 @@ int platform_fullscreen() {
 
 int platform_focus_lost() {
   const SdlDevices& d = sdl_devices();
-  return recording_focus_lost(d.window && d.focus_seen && !d.focused ? 1 : 0);
+  const int unplugged = pad_unplugged();  // asked once, so that it is answered once
+  return recording_focus_lost((d.window && d.focus_seen && !d.focused) || unplugged ? 1 : 0);
 }
 
 void platform_handle_event() { take_pending_events(); }
