@@ -41,7 +41,7 @@ void platform_set_fullscreen(int on);
 // 1 while the window fills the desktop.
 int platform_fullscreen();
 // 1 while the window, having had the keyboard focus, is without it; the pointer is given back to the desktop meanwhile.
-// A replay answers as the recorded game's window did.
+// Also 1 once, at the first asking after a gamepad was unplugged. A replay answers as the recorded game's window did.
 int platform_focus_lost();
 // Takes every pending window and input event into the device records; never waits. The close button is ignored.
 void platform_handle_event();
@@ -110,12 +110,17 @@ void text_draw(int x, int y, int red, int green, int blue, const std::string& ut
 // ---- Keyboard and mouse ----------------------------------------------------------------------
 
 // Takes the whole keyboard's state; a press that began and ended since the last snapshot counts as held in this one.
+// A gamepad's buttons count as keys in it: Start as Space, the west button as C, the left and right shoulders as Page
+// Up and Page Down, Back held for a second as Escape.
 void keyboard_snapshot();
 // 1 when the key with this game scan code was held in the last snapshot.
 int keyboard_key_held(int scan_code);
 
 // Adds the mouse's motion since the last reading to the pointer, held inside the screen; hides and confines the system
-// pointer (again, after a message box or a lost focus gave it back).
+// pointer (again, after a message box or a lost focus gave it back). The motion includes what the steering keys (either
+// side of S, by position), a gamepad's d-pad and its left stick add per reading (steering.h gives the speeds); the
+// button is also down while a gamepad's south button is held, or a Space (or Start) that went down during play (one
+// still held from the title screen or a pause counts only once it has been let go and pressed again).
 void mouse_read();
 // The pointer, within 0 .. screen width - 1 and 0 .. screen height - 1.
 int mouse_x();

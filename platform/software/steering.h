@@ -3,8 +3,8 @@
 // recorded games stay as they are. Shared by the SDL devices and the headless twin.
 #pragma once
 
-constexpr int STEER_KEY_COUNT = 256;  // game scan codes 0..255, as the keyboard snapshot holds them
-constexpr int STEER_KEY_LEFT = 0x1E;  // the key left of S: Q on a French keyboard, A on an English one
+constexpr int STEER_KEY_COUNT = 256;   // game scan codes 0..255, as the keyboard snapshot holds them
+constexpr int STEER_KEY_LEFT = 0x1E;   // the key left of S: Q on a French keyboard, A on an English one
 constexpr int STEER_KEY_RIGHT = 0x20;  // the key right of S: D on both
 
 // Steering speeds, in screen pixels per mouse reading (one per play frame), chosen against mouse
@@ -28,13 +28,13 @@ struct PadReading {
 
 // What is kept from one reading to the next.
 struct Steering {
-  int carry_x = 0, carry_y = 0;          // motion below a pixel, in 1/256 pixel
+  int carry_x = 0, carry_y = 0;            // motion below a pixel, in 1/256 pixel
   int key_frames_x = 0, key_frames_y = 0;  // readings a key or the d-pad has steered one way in a row (sign: the way)
   bool space_in_last_snapshot = false;
   bool space_in_snapshot_before = false;
   int snapshots_since_reading = 0;  // play takes one a frame; the title screen and a pause many
-  bool space_fires = false;    // the Space now held went down during play, so it stands for the left button
-  int back_down_since = 0;     // tick at which Back went down
+  bool space_fires = false;         // the Space now held went down during play, so it stands for the left button
+  int back_down_since = 0;          // tick at which Back went down
   bool back_down = false;
   int pads_before = 0;
   bool pad_unplugged = false;  // a pad went away and the game has not been told yet
