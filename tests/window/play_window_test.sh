@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The real game in a virtual X display: after Space the ball rests on the paddle; a click of the
-# left button serves it and it climbs from one screenshot to the next; moving the mouse to the
-# right moves the paddle with it. Usage: play_window_test.sh GAME_BINARY. Screenshots are kept
-# in $PAVOLTA_SHOTS when it names a folder.
+# The real game in a virtual X display: after Space the ball rests on the paddle; the keys either
+# side of S steer it without serving; a click of the left button serves the ball and it climbs
+# from one screenshot to the next; moving the mouse to the right moves the paddle with it. Usage:
+# play_window_test.sh GAME_BINARY. Screenshots are kept in $PAVOLTA_SHOTS when it names a folder.
 set -u
 
 HERE=$(dirname "$(realpath "$0")")
@@ -18,9 +18,8 @@ find_paddle() { read -r PADDLE_RUN PADDLE_X < <($FIND paddle "$SHOT" --origin "$
 find_ball() { read -r BALL_FILL BALL_X BALL_Y < <($FIND ball "$SHOT" --origin "$ORIGIN" --scale "$SCALE" --y 100 --h 460); }
 
 # ---- Space: level 1 begins with the ball resting on the paddle, about 24 pixels above it
+leave_title || fail "Space did not leave the title screen"
 title_left() {
-  hold_key space
-  sleep 0.3
   shoot
   find_paddle
   find_ball
@@ -30,6 +29,25 @@ poll 60 title_left || fail "no resting ball on a paddle after Space (paddle ${PA
 keep_shot "$SHOT" play-resting
 RESTING_Y=$BALL_Y
 echo "resting: paddle bar ${PADDLE_RUN} wide at x ${PADDLE_X}, ball at ${BALL_X},${BALL_Y}"
+
+# ---- the keys either side of S steer: D to the right, then A (Q on a French keyboard) back
+hold_for() {
+  xdotool windowfocus "$GAME_WINDOW" 2>/dev/null
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
+KEY_START_X=$PADDLE_X
+hold_for d 0.5
+steered_right() { shoot; find_paddle; [ "$PADDLE_RUN" -ge 36 ] && [ "$PADDLE_X" -ge $((KEY_START_X + 40)) ]; }
+poll 20 steered_right || fail "D did not move the paddle right (from $KEY_START_X to ${PADDLE_X:-?})"
+KEY_RIGHT_X=$PADDLE_X
+hold_for a 0.5
+steered_left() { shoot; find_paddle; [ "$PADDLE_RUN" -ge 36 ] && [ "$PADDLE_X" -le $((KEY_RIGHT_X - 40)) ]; }
+poll 20 steered_left || fail "A did not move the paddle left (from $KEY_RIGHT_X to ${PADDLE_X:-?})"
+find_ball
+[ "$BALL_Y" -ge 500 ] || fail "steering served the ball (ball at ${BALL_Y:-?})"
+echo "keys: D took the paddle from $KEY_START_X to $KEY_RIGHT_X, A back to $PADDLE_X, the ball still resting"
 
 # ---- the click serves the ball: it climbs from one screenshot to the next
 ball_climbed() {

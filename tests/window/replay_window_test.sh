@@ -27,9 +27,8 @@ PAVOLTA_FRAME_LOG="$WORK/recorded-frames.log" launch_game --record "$RECORDING"
 close_thanks_box
 
 find_paddle() { read -r PADDLE_RUN PADDLE_X < <($FIND paddle "$SHOT" --origin "$ORIGIN" --scale "$SCALE" --y 546 --h 16); }
+leave_title || fail "Space did not leave the title screen"
 title_left() {
-  hold_key space
-  sleep 0.3
   shoot
   find_paddle
   [ "$PADDLE_RUN" -ge 36 ]
@@ -109,6 +108,7 @@ KILLED="$WORK/killed.pavrec"
 rm -f "$GAME_DIR/vitesse.txt"
 PAVOLTA_FRAME_LOG="$WORK/killed-frames.log" launch_game --record "$KILLED"
 close_thanks_box
+leave_title || fail "Space did not leave the title screen in the game to be killed"
 poll 60 title_left || fail "no paddle after Space in the game to be killed"
 click
 xdotool mousemove_relative -- 80 0

@@ -157,6 +157,24 @@ hold_key() {
   xdotool keyup "$1"
 }
 
+# Space leaves the title screen; once play has begun it would serve the ball, so it is pressed
+# again only while the title's pink first line is still lit seconds later (a loaded machine may
+# take that long). For levels with nothing pink at the top left, as the plain one.
+title_lit() {
+  shoot
+  [ "$(python3 "$SESSION_HERE/../../window/pixels.py" colour "$SHOT" --origin "$ORIGIN" --scale "$SCALE" \
+    --x 15 --y 20 --w 100 --h 22 --colour 234,21,154)" -ge 25 ]
+}
+title_gone() { ! title_lit; }
+leave_title() {
+  local attempt
+  for attempt in 1 2 3 4 5 6; do
+    hold_key space
+    poll 10 title_gone && return 0
+  done
+  return 1
+}
+
 click() {
   xdotool windowfocus "$GAME_WINDOW" 2>/dev/null
   xdotool mousedown 1
