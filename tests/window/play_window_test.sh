@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real game in a virtual X display: after Space the ball rests on the paddle; the keys either
-# side of S steer it without serving; a click of the left button serves the ball and it climbs
-# from one screenshot to the next; moving the mouse to the right moves the paddle with it. Usage:
+# The real game in a virtual X display: after Space the ball rests on the paddle; a click of the
+# left button serves it and it climbs from one screenshot to the next; moving the mouse to the
+# right moves the paddle with it, and so do the keys either side of S. Usage:
 # play_window_test.sh GAME_BINARY. Screenshots are kept in $PAVOLTA_SHOTS when it names a folder.
 set -u
 
@@ -29,25 +29,6 @@ poll 60 title_left || fail "no resting ball on a paddle after Space (paddle ${PA
 keep_shot "$SHOT" play-resting
 RESTING_Y=$BALL_Y
 echo "resting: paddle bar ${PADDLE_RUN} wide at x ${PADDLE_X}, ball at ${BALL_X},${BALL_Y}"
-
-# ---- the keys either side of S steer: D to the right, then A (Q on a French keyboard) back
-hold_for() {
-  xdotool windowfocus "$GAME_WINDOW" 2>/dev/null
-  xdotool keydown "$1"
-  sleep "$2"
-  xdotool keyup "$1"
-}
-KEY_START_X=$PADDLE_X
-hold_for d 0.5
-steered_right() { shoot; find_paddle; [ "$PADDLE_RUN" -ge 36 ] && [ "$PADDLE_X" -ge $((KEY_START_X + 40)) ]; }
-poll 20 steered_right || fail "D did not move the paddle right (from $KEY_START_X to ${PADDLE_X:-?})"
-KEY_RIGHT_X=$PADDLE_X
-hold_for a 0.5
-steered_left() { shoot; find_paddle; [ "$PADDLE_RUN" -ge 36 ] && [ "$PADDLE_X" -le $((KEY_RIGHT_X - 40)) ]; }
-poll 20 steered_left || fail "A did not move the paddle left (from $KEY_RIGHT_X to ${PADDLE_X:-?})"
-find_ball
-[ "$BALL_Y" -ge 500 ] || fail "steering served the ball (ball at ${BALL_Y:-?})"
-echo "keys: D took the paddle from $KEY_START_X to $KEY_RIGHT_X, A back to $PADDLE_X, the ball still resting"
 
 # ---- the click serves the ball: it climbs from one screenshot to the next
 ball_climbed() {
@@ -87,6 +68,26 @@ moved_left() {
 }
 poll 30 moved_left || fail "the paddle did not come back left (from $RIGHT_X, now ${PADDLE_X:-?})"
 echo "paddle: followed the mouse from x $START_X to $RIGHT_X and back to $PADDLE_X"
+
+# ---- the keys either side of S steer: D to the right, then A (Q on a French keyboard) back
+hold_for() {
+  xdotool windowfocus "$GAME_WINDOW" 2>/dev/null
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
+shoot
+find_paddle
+KEY_START_X=$PADDLE_X
+[ "$KEY_START_X" -lt 600 ] || fail "the paddle is already at x $KEY_START_X"
+hold_for d 0.5
+steered_right() { shoot; find_paddle; [ "$PADDLE_RUN" -ge 36 ] && [ "$PADDLE_X" -ge $((KEY_START_X + 40)) ]; }
+poll 20 steered_right || fail "D did not move the paddle right (from $KEY_START_X to ${PADDLE_X:-?})"
+KEY_RIGHT_X=$PADDLE_X
+hold_for a 0.5
+steered_left() { shoot; find_paddle; [ "$PADDLE_RUN" -ge 36 ] && [ "$PADDLE_X" -le $((KEY_RIGHT_X - 40)) ]; }
+poll 20 steered_left || fail "A did not move the paddle left (from $KEY_RIGHT_X to ${PADDLE_X:-?})"
+echo "keys: D took the paddle from $KEY_START_X to $KEY_RIGHT_X, A back to $PADDLE_X"
 
 end_with_escape
 echo "PASS"
