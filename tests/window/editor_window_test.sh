@@ -168,6 +168,45 @@ poll 30 tested || fail "the editor did not see the test play end"
 editor_running || fail "the editor ended with the test play"
 echo "test play: the level showed in the game, and Escape came back to the editor"
 
+# ---- Shift+B: nothing lies beside the level, so the first of the bundled backdrops
+mean_light() { convert "$SHOT" -crop "400x300+$((EX + 200))+$((EY + 150))" -format "%[fx:mean]" info:; }
+editor_shot
+BLACK_MEAN=$(mean_light)
+press shift+b
+backdrop_shown() { editor_shot; python3 -c "import sys; sys.exit(0 if $(mean_light) > $BLACK_MEAN + 0.03 else 1)"; }
+poll 20 backdrop_shown || fail "Shift+B showed no backdrop (mean light $(mean_light), black $BLACK_MEAN)"
+keep_shot "$SHOT" editor-backdrop
+saved=$(saves)
+press ctrl+s
+poll 20 saved_more_than "$saved" || fail "Ctrl+S did not save the backdrop"
+FIRST_BUNDLED=$(cd "$(dirname "$TOOL")" && ls fond*.jpg fond*.bmp 2>/dev/null | LC_ALL=C sort | head -1)
+"$TOOL" dump "$LEVEL" | grep -qx "backdrop $FIRST_BUNDLED" ||
+  fail "the saved level does not name $FIRST_BUNDLED: $("$TOOL" dump "$LEVEL" | grep backdrop)"
+echo "Shift+B: the backdrop $FIRST_BUNDLED shown and saved"
+
+# ---- C: a steel brick placed past the right edge is found outside the field and framed in red
+press 7
+to_editor
+xdotool keydown shift
+click_until 1 790 200 lit_at 792 205
+xdotool keyup shift
+press c
+checked() { grep -q ': checked$' "$EDITOR_LOG"; }
+poll 120 checked || fail "C gave no findings"
+grep -q ": check: outside the field: brick in cell [0-9]* (type 7 at 794, 200)" "$EDITOR_LOG" ||
+  fail "the check did not find the brick outside the field: $(grep 'check:' "$EDITOR_LOG")"
+grep -q ": check: play: cleared in [0-9]* frames" "$EDITOR_LOG" ||
+  fail "the check did not say the frames the level took: $(grep 'check:' "$EDITOR_LOG")"
+red_frame() {
+  editor_shot
+  local x=$((EX + 789)) y=$((EY + 206))
+  [ "$(convert "$SHOT" -format "%[fx:p{$x,$y}.r > 0.8 && p{$x,$y}.g < 0.4 ? 1 : 0]" info:)" = 1 ]
+}
+poll 20 red_frame || fail "the brick outside the field is not framed in red"
+keep_shot "$SHOT" editor-check
+press c
+echo "C: $(grep -c ': check: ' "$EDITOR_LOG") findings, the brick outside the field framed"
+
 # ---- closing with a change asks first; O saves, then the editor ends
 click_until 1 10 130 lit_at 16 136
 before=$(saves)
@@ -180,7 +219,7 @@ editor_running || fail "Escape closed the editor over unsaved changes"
 press o
 poll 20 editor_ended || fail "O did not save and close"
 [ "$(saves)" -gt "$before" ] || fail "O closed without saving"
-[ "$("$TOOL" dump "$LEVEL" | sed -n 15p)" = 3 ] ||
+[ "$("$TOOL" dump "$LEVEL" | sed -n 15p)" = "#" ] ||
   fail "the brick placed before closing (row 8) is not in the saved level: $("$TOOL" dump "$LEVEL")"
 EDITOR_PID=""
 echo "closing asked first and saved"

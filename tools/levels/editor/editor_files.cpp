@@ -316,6 +316,10 @@ bool child_finished(EditorSession& session) {
     session.message = cleared ? "vérifié : le joueur automatique finit le niveau"
                               : "vérifié : le joueur automatique ne peut pas finir ce niveau";
     session.findings_shown = true;
+    for (const std::string& line : session.findings)
+      std::printf("%s: check: %s\n", session.level_path.c_str(), line.c_str());
+    std::printf("%s: checked\n", session.level_path.c_str());
+    std::fflush(stdout);
   } else {
     session.message_is_refusal = false;
     session.message = "retour de la partie d'essai";
