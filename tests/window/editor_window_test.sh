@@ -8,63 +8,15 @@ set -u
 
 HERE=$(dirname "$(realpath "$0")")
 source "$HERE/../support/window/game_session.sh"
+source "$HERE/../support/window/editor_session.sh"
 need_tools import convert python3
 TOOL=$(realpath "${2:-}")
 [ -x "$TOOL" ] || { echo "FAIL: no level tool at ${2:-(none)}"; exit 1; }
 session_begin "${1:-}"
 
-LEVEL="$WORK/mine.zor"
-EDITOR_LOG="$WORK/editor.log"
-"$TOOL" edit "$LEVEL" >"$EDITOR_LOG" 2>&1 &
-EDITOR_PID=$!
-editor_running() { kill -0 "$EDITOR_PID" 2>/dev/null; }
-editor_ended() { ! editor_running; }
-stop_editor() { [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null; }
-trap 'stop_editor; session_cleanup' EXIT
-
-poll 60 found_window "Éditeur de niveaux Pavolta" || fail "no editor window: $(cat "$EDITOR_LOG")"
-EDITOR_WINDOW=$WINDOW
+editor_begin "$TOOL" "$WORK/mine.zor"
 [ "$(window_size "$EDITOR_WINDOW")" = 800x668 ] ||
   fail "the editor window is $(window_size "$EDITOR_WINDOW"), not the 800 x 592 screen with its 76-pixel panel"
-
-editor_shot() {
-  editor_running || fail "the editor ended: $(cat "$EDITOR_LOG")"
-  SHOT="$WORK/editor.png"
-  local info
-  info=$(xwininfo -id "$EDITOR_WINDOW")
-  EX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  EY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  import -window root "$SHOT" 2>/dev/null
-}
-# brightness X Y: the sum of red, green and blue at a pixel of the editor's picture.
-brightness() {
-  convert "$SHOT" -format "%[fx:int(255*(p{$((EX + $1)),$((EY + $2))}.r+p{$((EX + $1)),$((EY + $2))}.g+p{$((EX + $1)),$((EY + $2))}.b)+0.5)]" info:
-}
-lit_at() { editor_shot; [ "$(brightness "$1" "$2")" -ge 250 ]; }
-dark_at() { editor_shot; [ "$(brightness "$1" "$2")" -le 120 ]; }
-
-editor_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(printf %d "$EDITOR_WINDOW")" ]; }
-to_editor() {
-  xdotool windowfocus "$EDITOR_WINDOW" 2>/dev/null
-  poll 10 editor_focused || fail "the editor window does not take the focus"
-}
-point() { xdotool mousemove --window "$EDITOR_WINDOW" "$1" "$2"; }
-press() { to_editor; xdotool key "$1"; }
-# click BUTTON X Y, then wait until the pixel at WX WY is lit (or dark)
-click_until() {
-  local button=$1 x=$2 y=$3 wait_for=$4 wx=$5 wy=$6
-  to_editor
-  point "$x" "$y"
-  xdotool mousedown "$button"
-  poll 20 "$wait_for" "$wx" "$wy"
-  local found=$?
-  xdotool mouseup "$button"
-  [ "$found" -eq 0 ] || fail "after button $button at $x,$y the pixel $wx,$wy is not ${wait_for%_at}"
-}
-saves() { grep -c ': saved$' "$EDITOR_LOG"; }
-refusals() { grep -c ': refused: ' "$EDITOR_LOG"; }
-saved_more_than() { [ "$(saves)" -gt "$1" ]; }
-refused_more_than() { [ "$(refusals)" -gt "$1" ]; }
 
 # ---- an empty level: nothing but the grid over black, and the resting ball on the paddle
 poll 30 dark_at 16 8 || fail "a new level is not empty"
@@ -211,8 +163,6 @@ echo "C: $(grep -c ': check: ' "$EDITOR_LOG") findings, the brick outside the fi
 click_until 1 10 130 lit_at 16 136
 before=$(saves)
 press Escape
-# The question's box darkens the level and greys the black around it.
-box_shown() { editor_shot; local b; b=$(brightness 601 60); [ "$b" -ge 30 ] && [ "$b" -le 150 ]; }
 poll 20 box_shown || fail "Escape with unsaved changes did not ask (no question box over the level)"
 keep_shot "$SHOT" editor-close-question
 editor_running || fail "Escape closed the editor over unsaved changes"

@@ -148,7 +148,8 @@ bool open_level(EditorSession& session, const std::string& path, std::string& er
   std::error_code exists_error;
   if (!fs::exists(path, exists_error)) {
     session.edited = empty_level(NEW_FIELD_WIDTH, NEW_FIELD_HEIGHT, NEW_BRICK_WIDTH, NEW_BRICK_HEIGHT);
-    session.saved_image.clear();
+    // Nothing is lost by closing a new level left empty.
+    session.saved_image = write_level(session.edited.level);
     session.message = "nouveau niveau : " + fs::path(session.level_path).filename().string();
     return true;
   }
