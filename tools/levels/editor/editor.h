@@ -16,6 +16,7 @@ struct EditorSession {
   std::string level_path;   // the ".zor" saved to
   std::string text_path;    // the level text beside it
   bool keeps_text = false;  // the text is saved with the level: it came from text, or was asked for
+  bool text_kept = false;   // the text as it was before the first save is kept as "NAME.txt~"
   EditedLevel edited;
   EditHistory history;
   std::string saved_image;    // the file image last read or saved; a change shows while the level differs

@@ -198,7 +198,18 @@ bool save_level(EditorSession& session, bool with_text) {
   session.saved_image = image;
   session.message = "enregistré : " + name;
   if (session.keeps_text) {
-    if (write_replacing(session.text_path, dump_text(session.edited.level, image))) {
+    // The text is written anew from the level, so a hand-written one (its comments, its layout)
+    // is kept beside it, once, the first time the editor replaces it.
+    const std::string text = dump_text(session.edited.level, image);
+    bool old_ok = false;
+    const std::string old_text = read_whole_file(session.text_path, old_ok);
+    const std::string kept = session.text_path + "~";
+    std::error_code kept_error;
+    if (old_ok && old_text != text && !session.text_kept && !fs::exists(kept, kept_error)) {
+      write_replacing(kept, old_text);
+      session.text_kept = true;
+    }
+    if (write_replacing(session.text_path, text)) {
       session.message += " et " + fs::path(session.text_path).filename().string();
     } else {
       session.message_is_refusal = true;
