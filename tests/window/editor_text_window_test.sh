@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The level editor on a level text (a bundled level's, with its comments): it opens with its
-# grid where the text puts it and the bundled backdrop it names; a brick painted and Ctrl+S save
-# the ".zor" beside it and the text too, which then compiles to that very file, and the text as
-# it was written is kept beside it as "NAME.txt~".
+# grid where the text puts it and the bundled backdrop it names; a brick of the type the wheel
+# picks is painted, and Ctrl+S saves the ".zor" beside it and the text too, which then compiles
+# to that very file, and the text as it was written is kept beside it as "NAME.txt~".
 # Usage: editor_text_window_test.sh GAME_BINARY LEVEL_TOOL.
 set -u
 
@@ -24,8 +24,11 @@ backdrop_drawn() { editor_shot; [ "$(brightness 400 250)" -ge 20 ]; }
 poll 20 backdrop_drawn || fail "the bundled backdrop the text names is not drawn"
 keep_shot "$SHOT" editor-text
 
-# Cell (2, 6) of that grid, left of the tower: drawn at x = 12 + 64 = 76.
-press 5
+# Cell (2, 6) of that grid, left of the tower: drawn at x = 12 + 64 = 76. Type 4, then the wheel
+# turned down a notch picks the next one, 5.
+press 4
+point 80 130
+xdotool click 5
 click_until 1 80 130 lit_at 84 136
 press ctrl+s
 poll 20 saved_more_than 0 || fail "Ctrl+S did not save: $(cat "$EDITOR_LOG")"
