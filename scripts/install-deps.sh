@@ -5,7 +5,7 @@ set -eu
 packages=(
   cmake make g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libjpeg62-turbo-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev
   xvfb xfonts-base xdotool imagemagick x11-utils sox python3
   openbox zenity

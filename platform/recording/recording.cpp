@@ -2,20 +2,30 @@
 // is shown, and the reader that answers the device reads of a replay from the file. A damaged or
 // foreign file is refused or played up to the damage, never trusted.
 //
-// The file, little-endian; "name" is a length byte and that many bytes, "signed" a zigzag varint:
-//   header  magic "PAVREC\x1a\n", format (2 bytes), game version (name), seed (4 bytes),
-//           first settings file opened for update: state, 0 when empty else 1, first byte (1 byte each),
-//           first file read (a level): name, size (signed, -1 missing), FNV-1a digest (8 bytes)
+// A recording carries every file the game read, so it replays anywhere: a replay looks nothing up.
+//
+// The file, little-endian; "name" is a length byte and that many bytes, "signed" a zigzag varint,
+// "count" a plain varint:
+//   header  magic "PAVREC\x1a\n", format (2 bytes), game version (name), seed (4 bytes)
 //   stream  one record per device read, in the game's order, each a tag byte then its fields:
 //           0x01 snapshot, no key changed | 0x02 snapshot: count, the scan codes that changed
 //           0x10-0x17 mouse reading: pointer moves (signed, when flagged), button in the flags
 //           0x20 a frame shown | 0x30 the clock read: its change (signed)
-//           0x40 a data file read: name, size (signed), digest (8 bytes)
-//           0x50 a settings file read: 0 missing or 1 there, then its first bytes (name form)
+//           0x41 a data file read, when its bytes are new under its name (a file without its folder):
+//                name, size (signed, -1 missing); when there: bytes given (count), their zlib
+//                stream's length (count), the zlib stream
+//           0x51 a settings file opened: name, 0 it could not be or 1, then its first bytes (name form)
 //           0x60 the focus asked about and found lost (nothing is recorded while the window has it)
+//           0x70 whether a file is there: name, 0 or 1 | 0x71 a folder made: 0 or 1
+// Format 1, still replayed, had in its header after the seed the first settings file opened for
+// update (state, 0 when empty else 1, first byte: 1 byte each) and the first file read (name, size
+// (signed), FNV-1a digest (8 bytes)); its stream had 0x40 a data file read (name, size (signed),
+// digest (8 bytes)) and 0x50 a settings file read (0 or 1, its first bytes (name form)) instead of
+// 0x41 and 0x51, and no 0x70 or 0x71.
 #include "platform/recording/recording.h"
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +44,10 @@ const char* const NOT_A_RECORDING = "Ce fichier n'est pas une partie enregistree
 const char* const DAMAGED = "Cette partie enregistree est abimee\n elle ne peut etre rejouee";
 const char* const TOO_BIG = "Cette partie enregistree est trop grosse\n elle ne peut etre rejouee";
 const char* const CANNOT_OPEN = "La partie enregistree ne peut etre ouverte\n ";
+const char* const CUT = "la partie enregistree s'arrete au milieu d'un enregistrement";
+const char* const LEVELS_DIFFER = "Les niveaux ne sont plus ceux de la partie enregistree\n ";
+const char* const FILE_GONE = " n'est plus la";
+const char* const FILE_CHANGED = " a change";
 const char* const WRITE_FAILED = "la partie ne peut plus etre enregistree (disque plein ?), le jeu continue sans elle";
 
 // ---- byte-level writing and reading
@@ -140,14 +154,14 @@ struct Recorder {
   std::FILE* out = nullptr;
   std::string pending;  // records not yet on disk
   bool header_written = false;
-  bool update_setting_seen = false;  // the header keeps the first settings file opened for update
   bool seed_taken = false;
 
   // both directions
   bool keys[RECORDED_KEY_COUNT] = {};
   int pointer_x = 0, pointer_y = 0;
   int last_tick = 0;
-  std::map<std::string, FileFacts> files_read;  // the facts last recorded per name
+  std::map<std::string, FileFacts> files_read;                          // the facts last recorded per name
+  std::map<std::string, std::pair<long long, std::string>> files_kept;  // replaying: length and bytes per name
 
   // replaying
   std::string bytes;
@@ -185,24 +199,26 @@ void write_header(Recorder& r) {
   put_le(out, RECORDING_FORMAT, 2);
   put_name(out, r.header.game_version);
   put_le(out, uint32_t(r.header.seed), 4);
-  put_u8(out, r.header.setting_state);
-  put_u8(out, r.header.setting_empty ? 0 : 1);
-  put_u8(out, r.header.setting_byte);
-  put_name(out, r.header.first_file);
-  put_signed(out, r.header.first_file_size);
-  put_le(out, r.header.first_file_digest, 8);
   r.header_written = true;
   write_out(r, out);
 }
 
 // Whole records only, so a game that ends in any way leaves a file that replays to its last one.
 void put_on_disk(Recorder& r) {
-  if (!r.out || !r.header_written) return;
+  if (!r.out) return;
+  // The header waits for the seed, which start-up gives before anything else.
+  if (!r.header_written) write_header(r);
   write_out(r, r.pending);
   r.pending.clear();
 }
 
 // ---- replaying
+
+[[noreturn]] void stop_replay(Recorder& r, bool refused, const std::string& message);
+
+[[noreturn]] void out_of_step(Recorder& r, std::size_t at) {
+  stop_replay(r, true, "La partie enregistree ne suit plus le jeu\n octet " + std::to_string(at));
+}
 
 [[noreturn]] void stop_replay(Recorder& r, bool refused, const std::string& message) {
   r.end.ended = true;
@@ -222,9 +238,52 @@ void next_record(Recorder& r, int tag, Record& record) {
   const std::size_t at = r.position;
   const DecodeResult result = decode_record(r.bytes, r.position, record);
   if (result == DECODE_END) stop_replay(r, false, "");
-  if (result == DECODE_CUT) stop_replay(r, false, "la partie enregistree s'arrete au milieu d'un enregistrement");
-  if (result == DECODE_BAD || record.tag != tag)
-    stop_replay(r, true, "La partie enregistree ne suit plus le jeu\n octet " + std::to_string(at));
+  if (result == DECODE_CUT) stop_replay(r, false, CUT);
+  if (result == DECODE_BAD || record.tag != tag) out_of_step(r, at);
+}
+
+// The next record when it is of this kind, taken; otherwise nothing is taken. A recording cut
+// there ends as a cut recording does, whatever was expected.
+bool take_if(Recorder& r, int tag, Record& record) {
+  const std::size_t at = r.position;
+  const DecodeResult result = decode_record(r.bytes, r.position, record);
+  if (result == DECODE_CUT) stop_replay(r, false, CUT);
+  if (result == DECODE_OK && record.tag == tag) return true;
+  r.position = at;
+  return false;
+}
+
+// The next record, which must be of this kind and about this name.
+void next_named_record(Recorder& r, int tag, const std::string& name, Record& record) {
+  const std::size_t at = r.position;
+  next_record(r, tag, record);
+  if (record.file_name != name) out_of_step(r, at);
+}
+
+std::string compressed(const std::string& bytes) {
+  uLongf length = compressBound(uLong(bytes.size()));
+  std::string out(length, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.data()),
+                uLong(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+    return "";
+  out.resize(length);
+  return out;
+}
+
+bool uncompressed(const Record& record, std::string& bytes) {
+  bytes.assign(std::size_t(record.stored_size), '\0');
+  uLongf length = uLongf(bytes.size());
+  const int result =
+      uncompress(reinterpret_cast<Bytef*>(bytes.data()), &length,
+                 reinterpret_cast<const Bytef*>(record.compressed.data()), uLong(record.compressed.size()));
+  return result == Z_OK && length == bytes.size();
+}
+
+// The name a file goes by in a recording: without its folder, which differs from one machine to another.
+std::string recorded_name(const char* name) {
+  const char* slash = std::strrchr(name, '/');
+  const std::string bare = slash ? slash + 1 : name;
+  return bare.substr(0, NAME_LIMIT);
 }
 
 }  // namespace
@@ -255,7 +314,7 @@ bool decode_header(const std::string& bytes, std::size_t& position, RecordingHea
     refusal = DAMAGED;
     return false;
   }
-  if (header.format != RECORDING_FORMAT) {
+  if (header.format != RECORDING_FORMAT && header.format != RECORDING_FORMAT_DIGESTS) {
     refusal = "Cette partie a ete enregistree dans un autre format\n format " + std::to_string(header.format) +
               ", ce jeu lit le format " + std::to_string(RECORDING_FORMAT);
     return false;
@@ -263,6 +322,13 @@ bool decode_header(const std::string& bytes, std::size_t& position, RecordingHea
   long long size = -1;
   bool read = in.name(header.game_version);
   header.seed = int32_t(in.le(4));
+  if (header.format == RECORDING_FORMAT) {
+    if (!read || in.cut) {
+      refusal = DAMAGED;
+      return false;
+    }
+    return true;
+  }
   header.setting_state = in.u8();
   header.setting_empty = in.u8() == 0;
   header.setting_byte = in.u8();
@@ -306,11 +372,33 @@ DecodeResult decode_record(const std::string& bytes, std::size_t& position, Reco
     record.file_size = size;
     if (good) record.file_digest = in.le(8);
     good = good && !in.cut;
-  } else if (tag == TAG_SETTING) {
+  } else if (tag == TAG_FILE_BYTES) {
+    long long size = -1, stored = 0, packed = 0;
+    good = in.name(record.file_name) && in.signed_value(size, FILE_READ_LIMIT * 2) && size >= -1;
+    record.file_size = size;
+    if (good && size >= 0) {
+      // No zlib stream grows its bytes more than about a thousand times: a claim of more is damage.
+      good = in.signed_value(stored, FILE_READ_LIMIT) && stored >= 0 && stored <= size &&
+             in.signed_value(packed, RECORDING_SIZE_LIMIT) && packed >= 0 && stored <= packed * 1100 + 64 &&
+             in.take(std::size_t(packed));
+      if (good) {
+        record.stored_size = stored;
+        record.compressed.assign(bytes, position, std::size_t(packed));
+        position += std::size_t(packed);
+      }
+    }
+    good = good && !in.cut;
+  } else if (tag == TAG_SETTING || tag == TAG_SETTING_OPENED) {
+    good = tag == TAG_SETTING || in.name(record.file_name);
     const int present = in.u8();
-    good = (present == 0 || present == 1) && in.name(record.setting);
+    good = good && (present == 0 || present == 1) && in.name(record.setting);
     record.setting_present = present == 1;
     good = good && !in.cut;
+  } else if (tag == TAG_EXISTS || tag == TAG_FOLDER) {
+    good = tag == TAG_FOLDER || in.name(record.file_name);
+    const int answer = in.u8();
+    good = good && (answer == 0 || answer == 1) && !in.cut;
+    record.setting_present = answer == 1;
   } else {
     return DECODE_BAD;
   }
@@ -359,8 +447,10 @@ bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices
   r.header = header;
   r.bytes = bytes;
   r.position = position;
-  if (header.first_file.size()) r.files_read[header.first_file] = {header.first_file_size, header.first_file_digest};
-  r.header_setting_pending = header.setting_state != SETTING_NOT_OPENED;
+  if (header.format == RECORDING_FORMAT_DIGESTS) {
+    if (header.first_file.size()) r.files_read[header.first_file] = {header.first_file_size, header.first_file_digest};
+    r.header_setting_pending = header.setting_state != SETTING_NOT_OPENED;
+  }
   return true;
 }
 
@@ -411,12 +501,7 @@ void recording_keyboard(bool held[RECORDED_KEY_COUNT]) {
   } else if (r.mode == RECORDING_REPLAY) {
     if (r.live_escape_stops && held[REPLAY_STOP_KEY]) stop_replay(r, false, "");  // the viewer has seen enough
     Record record;
-    const std::size_t at = r.position;
-    if (decode_record(r.bytes, r.position, record) == DECODE_OK && record.tag == TAG_KEYS_CHANGED) {
-    } else {
-      r.position = at;
-      next_record(r, TAG_KEYS_SAME, record);
-    }
+    if (!take_if(r, TAG_KEYS_CHANGED, record)) next_record(r, TAG_KEYS_SAME, record);
     for (int i = 0; i < record.key_count; ++i) r.keys[record.keys[i]] = !r.keys[record.keys[i]];
     for (int code = 0; code < RECORDED_KEY_COUNT; ++code) held[code] = r.keys[code];
   }
@@ -472,11 +557,8 @@ int recording_focus_lost(int live_lost) {
   if (r.mode != RECORDING_REPLAY) return live_lost;
   // The game paused where the recording says so, and only there: the viewer's own window does
   // not pause a replay.
-  const std::size_t at = r.position;
   Record record;
-  if (decode_record(r.bytes, r.position, record) == DECODE_OK && record.tag == TAG_FOCUS_LOST) return 1;
-  r.position = at;
-  return 0;
+  return take_if(r, TAG_FOCUS_LOST, record) ? 1 : 0;
 }
 
 void recording_frame_shown() {
@@ -491,97 +573,180 @@ void recording_frame_shown() {
   }
 }
 
+namespace {
+
+// A format 1 replay: the file on disk must be the one the recorded game read.
+long long check_file_read(Recorder& r, const std::string& key, long long length, const std::string& bytes) {
+  const FileFacts now = facts_of(length, bytes);
+  auto known = r.files_read.find(key);
+  FileFacts recorded;
+  if (known != r.files_read.end()) {
+    recorded = known->second;
+  } else {
+    // A file new to the replay: the recording must say the same.
+    Record record;
+    if (!take_if(r, TAG_FILE, record) || record.file_name != key) {
+      Record next;
+      std::size_t at = r.position;
+      if (decode_record(r.bytes, at, next) == DECODE_END) stop_replay(r, false, "");
+      recorded.size = -2;  // the recorded game did not read it here: it differed then
+    } else {
+      recorded = {record.file_size, record.file_digest};
+      r.files_read[key] = recorded;
+    }
+  }
+  if (recorded.size == now.size && recorded.digest == now.digest) return length;
+  stop_replay(r, true, LEVELS_DIFFER + key + (now.size < 0 && recorded.size >= 0 ? FILE_GONE : FILE_CHANGED));
+}
+
+// A replay: the file is the one the recording carries, whatever the disk holds.
+long long carried_file(Recorder& r, const std::string& key, std::string& bytes) {
+  Record record;
+  const std::size_t at = r.position;
+  if (take_if(r, TAG_FILE_BYTES, record) && record.file_name == key) {
+    std::string carried;
+    if (record.file_size >= 0 && !uncompressed(record, carried)) stop_replay(r, true, DAMAGED);
+    r.files_kept[key] = {record.file_size, carried};
+  } else {
+    r.position = at;
+  }
+  auto kept = r.files_kept.find(key);
+  if (kept == r.files_kept.end()) {
+    std::size_t next = at;
+    if (decode_record(r.bytes, next, record) == DECODE_END) stop_replay(r, false, "");  // it ends before this read
+    out_of_step(r, at);
+  }
+  bytes = kept->second.second;
+  return kept->second.first;
+}
+
+}  // namespace
+
 long long recording_file_read(const char* name, long long length, std::string& bytes) {
   Recorder& r = recorder();
   if (r.mode == RECORDING_OFF || !name) return length;
-  const std::string key(name, std::min(std::strlen(name), NAME_LIMIT));
-  const FileFacts now = facts_of(length, bytes);
+  if (r.mode == RECORDING_REPLAY) {
+    if (r.header.format == RECORDING_FORMAT_DIGESTS)
+      return check_file_read(r, std::string(name, std::min(std::strlen(name), NAME_LIMIT)), length, bytes);
+    return carried_file(r, recorded_name(name), bytes);
+  }
+  // Each file's bytes go in once, and again only when the file has changed since.
+  const std::string key = recorded_name(name);
+  const FileFacts now{length, digest_bytes(bytes.data(), bytes.size())};
   auto known = r.files_read.find(key);
-  const bool same_as_known =
-      known != r.files_read.end() && known->second.size == now.size && known->second.digest == now.digest;
-  if (r.mode == RECORDING_WRITE) {
-    if (same_as_known) return length;
-    r.files_read[key] = now;
-    if (!r.header_written) {
-      // The first file read is the first level: the header can be written now.
-      r.header.first_file = key;
-      r.header.first_file_size = now.size;
-      r.header.first_file_digest = now.digest;
-      write_header(r);
-      return length;
-    }
-    put_u8(r.pending, TAG_FILE);
-    put_name(r.pending, key);
-    put_signed(r.pending, now.size);
-    put_le(r.pending, now.digest, 8);
+  if (known != r.files_read.end() && known->second.size == now.size && known->second.digest == now.digest)
     return length;
+  r.files_read[key] = now;
+  put_u8(r.pending, TAG_FILE_BYTES);
+  put_name(r.pending, key);
+  put_signed(r.pending, length);
+  if (length >= 0) {
+    const std::string packed = compressed(bytes);
+    put_signed(r.pending, (long long)bytes.size());
+    put_signed(r.pending, (long long)packed.size());
+    r.pending += packed;
   }
-  if (same_as_known) return length;
-  // A file new to the replay (or changed since the recording): the recording must say the same.
-  const std::string differ = "Les niveaux ne sont plus ceux de la partie enregistree\n " + key + " n'est plus le meme";
-  if (known != r.files_read.end()) stop_replay(r, true, differ);
-  const std::size_t at = r.position;
-  Record record;
-  if (decode_record(r.bytes, r.position, record) != DECODE_OK || record.tag != TAG_FILE || record.file_name != key) {
-    r.position = at;
-    stop_replay(r, true, differ);
-  }
-  r.files_read[key] = {record.file_size, record.file_digest};
-  if (record.file_size != now.size || record.file_digest != now.digest) stop_replay(r, true, differ);
   return length;
 }
 
-std::FILE* recording_setting_read(std::FILE* live) {
+bool replay_file_exists(const char* name, int& answer) {
   Recorder& r = recorder();
-  if (r.mode == RECORDING_OFF) return live;
-  if (r.mode == RECORDING_WRITE) {
-    std::string content;
-    if (live) {
-      char block[SETTING_LIMIT];
-      content.assign(block, std::fread(block, 1, sizeof block, live));
-      std::rewind(live);
-    }
-    put_u8(r.pending, TAG_SETTING);
-    put_u8(r.pending, live ? 1 : 0);
-    put_name(r.pending, content);
-    return live;
-  }
-  // A replay reads what the recorded game read, whatever the file holds now; a recording made
-  // before the game read this file has none, which is what that game saw.
-  if (live) std::fclose(live);
-  const std::size_t at = r.position;
+  if (r.mode != RECORDING_REPLAY || r.header.format == RECORDING_FORMAT_DIGESTS || !name) return false;
   Record record;
-  if (decode_record(r.bytes, r.position, record) != DECODE_OK || record.tag != TAG_SETTING) {
-    r.position = at;
-    return nullptr;
-  }
-  if (!record.setting_present) return nullptr;
-  std::FILE* kept = std::tmpfile();
-  if (!kept) return nullptr;
-  std::fwrite(record.setting.data(), 1, record.setting.size(), kept);
-  std::rewind(kept);
-  return kept;
+  next_named_record(r, TAG_EXISTS, recorded_name(name), record);
+  answer = record.setting_present ? 1 : 0;
+  return true;
 }
 
-bool replay_update_file(const char* name, bool setting, std::string& content) {
+void recording_file_exists(const char* name, int answer) {
   Recorder& r = recorder();
-  if (r.mode != RECORDING_REPLAY || !name) return false;
-  content.clear();
+  if (r.mode != RECORDING_WRITE || !name) return;
+  put_u8(r.pending, TAG_EXISTS);
+  put_name(r.pending, recorded_name(name));
+  put_u8(r.pending, answer ? 1 : 0);
+}
+
+bool replay_folder_made(int& answer) {
+  Recorder& r = recorder();
+  if (r.mode != RECORDING_REPLAY || r.header.format == RECORDING_FORMAT_DIGESTS) return false;
+  Record record;
+  next_record(r, TAG_FOLDER, record);
+  answer = record.setting_present ? 1 : 0;
+  return true;
+}
+
+void recording_folder_made(int answer) {
+  Recorder& r = recorder();
+  if (r.mode != RECORDING_WRITE) return;
+  put_u8(r.pending, TAG_FOLDER);
+  put_u8(r.pending, answer ? 1 : 0);
+}
+
+void recording_setting_opened(const char* name, std::FILE* live) {
+  Recorder& r = recorder();
+  if (r.mode != RECORDING_WRITE || !name) return;
+  std::string content;
+  if (live) {
+    char block[SETTING_LIMIT];
+    content.assign(block, std::fread(block, 1, sizeof block, live));
+    std::rewind(live);
+  }
+  put_u8(r.pending, TAG_SETTING_OPENED);
+  put_name(r.pending, recorded_name(name));
+  put_u8(r.pending, live ? 1 : 0);
+  put_name(r.pending, content);
+}
+
+namespace {
+
+// Format 1 kept only the first settings file opened for update, in its header; the game's own
+// writes then stay in memory for its next openings.
+bool digests_update_setting(Recorder& r, const std::string& name, std::string& content) {
   if (r.unopenable_setting == name) return false;
   auto kept = r.update_files.find(name);
+  if (kept != r.update_files.end()) {
+    content = kept->second;
+    return true;
+  }
+  if (!r.header_setting_pending) return replay_update_file(name.c_str(), content);
+  r.header_setting_pending = false;
+  if (r.header.setting_state == SETTING_UNOPENABLE) {
+    r.unopenable_setting = name;
+    return false;
+  }
+  if (!r.header.setting_empty) content.assign(1, char(r.header.setting_byte));
+  r.update_files[name] = content;
+  return true;
+}
+
+}  // namespace
+
+bool replay_setting(const char* name, bool for_update, std::string& content) {
+  Recorder& r = recorder();
+  content.clear();
+  if (r.mode != RECORDING_REPLAY || !name) return false;
+  const std::string key = recorded_name(name);
+  Record record;
+  if (r.header.format == RECORDING_FORMAT_DIGESTS) {
+    if (for_update) return digests_update_setting(r, key, content);
+    // A recording made before the game read this file has none, which is what that game saw.
+    if (!take_if(r, TAG_SETTING, record) || !record.setting_present) return false;
+    content = record.setting;
+    return true;
+  }
+  next_named_record(r, TAG_SETTING_OPENED, key, record);
+  content = record.setting;
+  return record.setting_present;
+}
+
+bool replay_update_file(const char* name, std::string& content) {
+  Recorder& r = recorder();
+  content.clear();
+  if (r.mode != RECORDING_REPLAY || !name) return false;
+  auto kept = r.update_files.find(name);
   if (kept == r.update_files.end()) {
-    if (setting && r.header_setting_pending) {
-      // The first settings file opened for update is the one the header describes.
-      r.header_setting_pending = false;
-      if (r.header.setting_state == SETTING_UNOPENABLE) {
-        r.unopenable_setting = name;
-        return false;
-      }
-      if (!r.header.setting_empty) content.assign(1, char(r.header.setting_byte));
-    } else {
-      // Anything else the game keeps starts as it is on disk, and is never written back.
-      if (read_regular_file(name, content, 1 << 20) > (1 << 20)) content.clear();
-    }
+    // Starts as it is on disk, and is never written back.
+    if (read_regular_file(name, content, 1 << 20) > (1 << 20)) content.clear();
     kept = r.update_files.emplace(name, content).first;
   }
   content = kept->second;
@@ -594,27 +759,11 @@ void replay_update_file_closed(const char* name, const std::string& content) {
   r.update_files[name] = content;
 }
 
-void recording_update_file_opened(const char* name, std::FILE* file) {
-  Recorder& r = recorder();
-  if (r.mode != RECORDING_WRITE || r.update_setting_seen || !name) return;
-  r.update_setting_seen = true;
-  if (!file) {
-    r.header.setting_state = SETTING_UNOPENABLE;
-    return;
-  }
-  r.header.setting_state = SETTING_OPENED;
-  const int first = std::fgetc(file);
-  std::rewind(file);
-  r.header.setting_empty = first == EOF;
-  r.header.setting_byte = first == EOF ? 0 : first;
-}
-
 void recording_before_box() { put_on_disk(recorder()); }
 
 void recording_finish() {
   Recorder& r = recorder();
   if (r.mode == RECORDING_WRITE && r.out) {
-    if (!r.header_written) write_header(r);
     put_on_disk(r);
     std::fclose(r.out);
     r.out = nullptr;

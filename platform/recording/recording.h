@@ -10,21 +10,26 @@
 #include "platform/platform.h"
 
 constexpr char RECORDING_MAGIC[8] = {'P', 'A', 'V', 'R', 'E', 'C', 0x1a, '\n'};
-constexpr int RECORDING_FORMAT = 1;
-constexpr int RECORDED_KEY_COUNT = 256;                      // game scan codes 0..255
-constexpr int REPLAY_STOP_KEY = 1;                           // Escape, on the real keyboard
+constexpr int RECORDING_FORMAT = 2;          // written: every file the game read travels in the recording
+constexpr int RECORDING_FORMAT_DIGESTS = 1;  // still replayed: files known by their digests, read from the disk
+constexpr int RECORDED_KEY_COUNT = 256;      // game scan codes 0..255
+constexpr int REPLAY_STOP_KEY = 1;           // Escape, on the real keyboard
 constexpr long long RECORDING_SIZE_LIMIT = FILE_READ_LIMIT;  // read whole, as any file: about 250 hours of play
 
 // Stream record tags. A mouse tag carries flags in its low bits.
 enum RecordTag : uint8_t {
-  TAG_KEYS_SAME = 0x01,     // keyboard snapshot, no key changed
-  TAG_KEYS_CHANGED = 0x02,  // keyboard snapshot: count, then each scan code that went down or up
-  TAG_MOUSE = 0x10,         // mouse reading; +1 x moved, +2 y moved, +4 button down
-  TAG_FRAME = 0x20,         // a flip: one frame shown
-  TAG_TICK = 0x30,          // the millisecond clock was read: change since the last reading
-  TAG_FILE = 0x40,          // a file was read: name, size (-1 missing), digest
-  TAG_SETTING = 0x50,       // a settings file was opened for reading: present, its first bytes
-  TAG_FOCUS_LOST = 0x60,    // the window was asked about its focus and had lost it (a kept focus is not recorded)
+  TAG_KEYS_SAME = 0x01,       // keyboard snapshot, no key changed
+  TAG_KEYS_CHANGED = 0x02,    // keyboard snapshot: count, then each scan code that went down or up
+  TAG_MOUSE = 0x10,           // mouse reading; +1 x moved, +2 y moved, +4 button down
+  TAG_FRAME = 0x20,           // a flip: one frame shown
+  TAG_TICK = 0x30,            // the millisecond clock was read: change since the last reading
+  TAG_FILE = 0x40,            // format 1: a file was read: name, size (-1 missing), digest
+  TAG_FILE_BYTES = 0x41,      // a file was read: name, size (-1 missing), its bytes compressed
+  TAG_SETTING = 0x50,         // format 1: a settings file was opened for reading: present, its first bytes
+  TAG_SETTING_OPENED = 0x51,  // a settings file was opened: name, whether it opened, its first bytes
+  TAG_FOCUS_LOST = 0x60,      // the window was asked about its focus and had lost it (a kept focus is not recorded)
+  TAG_EXISTS = 0x70,          // whether a file was there: name, answer
+  TAG_FOLDER = 0x71,          // a folder was made: answer
 };
 constexpr uint8_t MOUSE_X_MOVED = 1, MOUSE_Y_MOVED = 2, MOUSE_BUTTON_DOWN = 4;
 
@@ -35,8 +40,9 @@ struct RecordingHeader {
   int format = 0;
   std::string game_version;
   int32_t seed = 0;
-  int setting_state = 0;  // SETTING_* below: the first settings file opened for update
-  int setting_byte = 0;   // first byte, 0..255, when the file had one
+  // Format 1 only: the first settings file opened for update (SETTING_* below), and the first file read.
+  int setting_state = 0;
+  int setting_byte = 0;  // first byte, 0..255, when the file had one
   bool setting_empty = true;
   std::string first_file;          // the first file the game read
   long long first_file_size = -1;  // -1: it was missing
@@ -51,11 +57,13 @@ struct Record {
   uint8_t keys[RECORDED_KEY_COUNT] = {};
   int mouse_dx = 0, mouse_dy = 0, mouse_button = 0;
   int tick_change = 0;
-  std::string file_name;         // TAG_FILE
-  bool setting_present = false;  // TAG_SETTING: the file was there
-  std::string setting;           // TAG_SETTING: what it held (its first bytes)
+  std::string file_name;         // TAG_FILE, TAG_FILE_BYTES, TAG_SETTING_OPENED, TAG_EXISTS
+  bool setting_present = false;  // TAG_SETTING, TAG_SETTING_OPENED: the file was there; TAG_EXISTS, TAG_FOLDER: yes
+  std::string setting;           // TAG_SETTING, TAG_SETTING_OPENED: what it held (its first bytes)
   long long file_size = -1;
-  uint64_t file_digest = 0;
+  uint64_t file_digest = 0;   // TAG_FILE
+  long long stored_size = 0;  // TAG_FILE_BYTES: the bytes the game got (its first FILE_READ_LIMIT)
+  std::string compressed;     // TAG_FILE_BYTES: those bytes, compressed with zlib
 };
 
 enum DecodeResult { DECODE_OK, DECODE_END, DECODE_CUT, DECODE_BAD };
@@ -115,15 +123,24 @@ void recording_frame_shown();
 // A data file (level, picture) known by `name` has been read whole (`length` as file_read_whole gives it): its digest
 // is recorded, or checked in a replay; returns the length the game goes on with.
 long long recording_file_read(const char* name, long long length, std::string& bytes);
-// A settings file opened for reading (`live`, 0 when it could not be): kept in the recording as it was read, and
-// given back from the recording in a replay (0 when it was missing).
-std::FILE* recording_setting_read(std::FILE* live);
-// In a replay, files opened for update are kept in memory: their content, false when it cannot be opened. The first
-// settings file opened so starts as the recording's header says.
-bool replay_update_file(const char* name, bool setting, std::string& content);
+// In a replay, whether the file was there, as the recorded game was told: false when the disk is to answer.
+bool replay_file_exists(const char* name, int& answer);
+// While recording, whether the file was there.
+void recording_file_exists(const char* name, int answer);
+// In a replay, whether the folder was made, as the recorded game was told (nothing is made): false when the disk is to
+// answer.
+bool replay_folder_made(int& answer);
+// While recording, whether a folder was made.
+void recording_folder_made(int answer);
+// While recording, a settings file the game opened (`live`, 0 when it could not be), as the game is about to read it.
+void recording_setting_opened(const char* name, std::FILE* live);
+// In a replay, a settings file the game opens for reading (`for_update` false) or update: what the recorded game found
+// in it, false when it could not be opened.
+bool replay_setting(const char* name, bool for_update, std::string& content);
+// In a replay, other files opened for update start as they are on disk and are kept in memory: their content.
+bool replay_update_file(const char* name, std::string& content);
+// In a replay, what the game left in a file it opened for update, kept for its next opening.
 void replay_update_file_closed(const char* name, const std::string& content);
-// While recording, the first settings file opened for update, as the game is about to read it, goes into the header.
-void recording_update_file_opened(const char* name, std::FILE* file);
 // A message box blocks the game: the frame so far goes on disk.
 void recording_before_box();
 // The program ends: what is left goes on disk.

@@ -99,13 +99,23 @@ long long file_read_whole(const char* name, std::string& bytes) {
 }
 
 int file_exists(const char* name) {
+  int answer = 0;
+  if (replay_file_exists(name, answer)) return answer;
   struct stat info;
-  return name != nullptr && name[0] != 0 && stat(name, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+  answer = name != nullptr && name[0] != 0 && stat(name, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+  recording_file_exists(name, answer);
+  return answer;
 }
 
 int file_open_read(const char* name) {
   const std::string setting = settings_name(name);
-  if (!setting.empty()) return keep(recording_setting_read(open_regular_file(name, false)));
+  if (!setting.empty()) {
+    std::string content;
+    if (recording_mode() == RECORDING_REPLAY) return replay_setting(name, false, content) ? keep_bytes(content) : 0;
+    std::FILE* live = open_regular_file(name, false);
+    recording_setting_opened(name, live);
+    return keep(live);
+  }
   if (recording_mode() == RECORDING_OFF) return keep(open_regular_file(name, false));
   // Any other file goes through the recorded game whole, as a level does.
   std::string bytes;
@@ -116,17 +126,18 @@ int file_open_read(const char* name) {
 int file_open_update(const char* name) {
   const std::string setting = settings_name(name);
   const std::string key = setting.empty() ? std::string(name ? name : "") : setting;
-  std::string content;
-  if (replay_update_file(key.c_str(), !setting.empty(), content)) {
+  if (recording_mode() == RECORDING_REPLAY) {
+    std::string content;
+    const bool opened = setting.empty() ? replay_update_file(name, content) : replay_setting(name, true, content);
+    if (!opened) return 0;  // could not be opened when it was recorded
     const int handle = keep_bytes(content);
     if (handle == 0) return 0;
     kept_in_memory().resize(open_files().size());
     kept_in_memory()[handle] = key;
     return handle;
   }
-  if (recording_mode() == RECORDING_REPLAY) return 0;  // could not be opened when it was recorded
   std::FILE* file = open_regular_file(name, true);
-  if (!setting.empty()) recording_update_file_opened(setting.c_str(), file);
+  if (!setting.empty()) recording_setting_opened(name, file);
   return keep(file);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/recording/recording.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ bool is_folder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
-
-int make_folder(const char* path) {
-  const std::string full = path ? path : "";
+int made_folder(const std::string& full) {
   if (full.empty()) return 0;
   for (std::size_t slash = full.find('/', 1);; slash = full.find('/', slash + 1)) {
     const std::string part = full.substr(0, slash);
@@ -29,6 +27,16 @@ int make_folder(const char* path) {
     if (slash == std::string::npos) break;
   }
   return is_folder(full) ? 1 : 0;
+}
+
+}  // namespace
+
+int make_folder(const char* path) {
+  int answer = 0;
+  if (replay_folder_made(answer)) return answer;  // a replay makes no folder: it says what the recorded game was told
+  answer = made_folder(path ? path : "");
+  recording_folder_made(answer);
+  return answer;
 }
 
 std::vector<std::string> folders_inside(const char* path) {

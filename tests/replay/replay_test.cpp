@@ -179,8 +179,11 @@ TEST_F(ReplayTest, GameCutOffAtAnyByteReplaysUpToThere) {
   std::string refusal;
   ASSERT_TRUE(decode_header(whole, stream_start, header, refusal)) << refusal;
 
+  // Every byte of the stream's start, where the level and its settings are, then a few more.
   long long previous_frames = 0;
-  for (std::size_t cut = stream_start; cut <= whole.size(); cut += 1 + (whole.size() - stream_start) / 40) {
+  const std::size_t every_byte_until = stream_start + 600;
+  for (std::size_t cut = stream_start; cut <= whole.size();
+       cut += cut < every_byte_until ? 1 : 1 + (whole.size() - stream_start) / 40) {
     SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(whole.size()));
     const ReplayReport report = replay_recording(whole.substr(0, cut), 1);
     EXPECT_FALSE(report.refused) << report.message;
@@ -236,12 +239,13 @@ TEST_F(ReplayTest, GameEndingAfterTheLastLevelReplaysWithItsBox) {
   ASSERT_EQ(report.boxes.size(), 2u);
   EXPECT_EQ(report.boxes[1], "ERREUR | c'etait le dernier nivo !!");
 
+  // The recording says there was no level 2, whatever the folder holds now.
   write_file("nivo2.zor", read_file("nivo1.zor"));
   const ReplayReport with_more_levels = replay_recording(read_file(RECORDING), 1);
-  EXPECT_TRUE(with_more_levels.refused);
-  EXPECT_EQ(with_more_levels.message,
-            "Les niveaux ne sont plus ceux de la partie enregistree\n nivo2.zor n'est plus le meme");
-  EXPECT_EQ(with_more_levels.frames, report.frames);  // stopped where the recorded game found no level 2
+  EXPECT_FALSE(with_more_levels.refused) << with_more_levels.message;
+  EXPECT_EQ(with_more_levels.digests, record.digests);
+  ASSERT_EQ(with_more_levels.boxes.size(), 2u);
+  EXPECT_EQ(with_more_levels.boxes[1], "ERREUR | c'etait le dernier nivo !!");
 }
 
 TEST_F(ReplayTest, HugeFileIsRefusedWithoutBeingRead) {
@@ -315,13 +319,33 @@ void put_bytes(std::string& bytes, std::initializer_list<int> values) {
   for (int value : values) bytes.push_back(char(value));
 }
 
+// A signed value as the recording writes it: zigzag, then 7 bits a byte.
+std::string signed_bytes(long long value) {
+  uint64_t raw = value < 0 ? (uint64_t(-(value + 1)) << 1) | 1 : uint64_t(value) << 1;
+  std::string out;
+  for (; raw >= 0x80; raw >>= 7) out.push_back(char((raw & 0x7f) | 0x80));
+  out.push_back(char(raw));
+  return out;
+}
+
+// Where the first record of a file's bytes begins.
+std::size_t first_file_record(const std::string& b, std::size_t start) {
+  std::size_t at = start;
+  Record record;
+  while (at < b.size() && uint8_t(b[at]) != TAG_FILE_BYTES)
+    if (decode_record(b, at, record) != DECODE_OK) break;
+  EXPECT_LT(at, b.size()) << "no file in the recording";
+  return at;
+}
+
 const HostileCase HOSTILE_CASES[] = {
     {"Empty", [](std::string& b, std::size_t) { b.clear(); }, REFUSED_AT_START, "n'est pas une partie enregistree"},
     {"WrongMagic", [](std::string& b, std::size_t) { b[0] = 'X'; }, REFUSED_AT_START,
      "n'est pas une partie enregistree"},
     {"TextFile", [](std::string& b, std::size_t) { b = "nivo1.zor\nnivo2.zor\n"; }, REFUSED_AT_START,
      "n'est pas une partie enregistree"},
-    {"OtherFormatVersion", [](std::string& b, std::size_t) { b[8] = 2; }, REFUSED_AT_START, "autre format"},
+    {"OtherFormatVersion", [](std::string& b, std::size_t) { b[8] = 3; }, REFUSED_AT_START, "autre format"},
+    {"FormatZero", [](std::string& b, std::size_t) { b[8] = 0; }, REFUSED_AT_START, "autre format"},
     {"CutInTheHeader", [](std::string& b, std::size_t) { b.resize(13); }, REFUSED_AT_START, "abimee"},
     {"HugeNameLength",
      [](std::string& b, std::size_t) {
@@ -330,14 +354,26 @@ const HostileCase HOSTILE_CASES[] = {
        b += "short";
      },
      REFUSED_AT_START, "abimee"},
-    {"HugeFirstLevelSize",
+    {"FileBytesClaimingMoreThanTheyHold",
      [](std::string& b, std::size_t start) {
-       // The size sits before the last 8 header bytes, the first level's digest.
-       b = b.substr(0, start - 9);
-       put_bytes(b, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f});
-       b += std::string(8, '\0');
+       // The first file record rebuilt with a count of bytes given that its zlib stream cannot hold.
+       std::size_t at = first_file_record(b, start), end = at;
+       Record record;
+       ASSERT_EQ(decode_record(b, end, record), DECODE_OK);
+       std::string rebuilt(1, char(TAG_FILE_BYTES));
+       rebuilt += char(record.file_name.size()) + record.file_name + signed_bytes(FILE_READ_LIMIT) +
+                  signed_bytes(FILE_READ_LIMIT) + signed_bytes((long long)record.compressed.size()) + record.compressed;
+       b.replace(at, end - at, rebuilt);
      },
-     REFUSED_AT_START, "abimee"},
+     STOPPED_WITH_MESSAGE, "ne suit plus le jeu"},
+    {"DamagedFileBytes",
+     [](std::string& b, std::size_t start) {
+       std::size_t end = first_file_record(b, start);
+       Record record;
+       ASSERT_EQ(decode_record(b, end, record), DECODE_OK);
+       b[end - 3] = char(~b[end - 3]);  // inside the zlib stream's last bytes, its check
+     },
+     STOPPED_WITH_MESSAGE, "abimee"},
     {"HugeKeyCountAtTheEnd",
      [](std::string& b, std::size_t) {
        put_bytes(b, {0x02, 0xff, 1, 2, 3});
@@ -366,14 +402,15 @@ const HostileCase HOSTILE_CASES[] = {
        put_bytes(b, {0x20, 0x20});
      },
      STOPPED_WITH_MESSAGE, "ne suit plus le jeu"},
+    // The recording carries the level and its backdrop: what the folder holds now does not matter.
     {"LevelChanged", [](std::string&, std::size_t) { write_file("nivo1.zor", read_file("nivo1.zor") + "x"); },
-     STOPPED_WITH_MESSAGE, "Les niveaux ne sont plus ceux de la partie enregistree\n nivo1.zor"},
-    {"LevelMissing", [](std::string&, std::size_t) { fs::remove("nivo1.zor"); }, STOPPED_WITH_MESSAGE,
-     "Les niveaux ne sont plus ceux"},
+     PLAYS_TO_END, ""},
+    {"LevelMissing", [](std::string&, std::size_t) { fs::remove("nivo1.zor"); }, PLAYS_TO_END, ""},
     {"UnplayedLevelAdded", [](std::string&, std::size_t) { fs::copy_file("nivo1.zor", "nivo2.zor"); }, PLAYS_TO_END,
      ""},
-    {"BackdropChanged", [](std::string&, std::size_t) { write_file("fond.bmp", "BM another picture"); },
-     STOPPED_WITH_MESSAGE, "fond.bmp n'est plus le meme"},
+    {"BackdropChanged", [](std::string&, std::size_t) { write_file("fond.bmp", "BM another picture"); }, PLAYS_TO_END,
+     ""},
+    {"BackdropMissing", [](std::string&, std::size_t) { fs::remove("fond.bmp"); }, PLAYS_TO_END, ""},
 };
 
 class HostileRecordingTest : public GameTest, public testing::WithParamInterface<HostileCase> {};
@@ -436,7 +473,7 @@ namespace {
 
 // The recorder knows settings files only by what it is told: a name no game uses is kept in the
 // recording when the game reads it, and given back from there in a replay, whatever the disk
-// holds then; a file it was not told of is a data file, as a level is.
+// holds then; a file it was not told of is a data file, carried in the recording as a level is.
 TEST_F(ReplayTest, AnySettingsFileTheGameNamesIsKeptAndGivenBack) {
   fs::create_directory("settings");
   write_file("level.bin", "level bytes");
@@ -461,6 +498,8 @@ TEST_F(ReplayTest, AnySettingsFileTheGameNamesIsKeptAndGivenBack) {
   recording_reset();
 
   write_file("settings/quiet.cfg", "off");
+  write_file("settings/other.cfg", "changed");
+  fs::remove("level.bin");
   std::string refusal;
   ASSERT_TRUE(replay_begin(RECORDING, refusal)) << refusal;
   file_note_settings(settings);
@@ -468,6 +507,67 @@ TEST_F(ReplayTest, AnySettingsFileTheGameNamesIsKeptAndGivenBack) {
   EXPECT_EQ(read_through_service("settings/quiet.cfg"), "on");
   EXPECT_EQ(read_through_service("settings/other.cfg"), "plain");
   recording_reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A recording of the first format holds the files' digests, not their bytes: it replays from
+// the folder's files, and when one is gone or different the viewer is told which, and how.
+struct OldRecordingCase {
+  const char* name;
+  void (*spoil)();
+  const char* message;  // "" when it plays to its end
+};
+
+const OldRecordingCase OLD_RECORDING_CASES[] = {
+    {"AsRecorded", [] {}, ""},
+    {"LevelMissing", [] { fs::remove("nivo1.zor"); },
+     "Les niveaux ne sont plus ceux de la partie enregistree\n nivo1.zor n'est plus la"},
+    {"LevelChanged", [] { write_file("nivo1.zor", read_file("nivo1.zor") + "x"); },
+     "Les niveaux ne sont plus ceux de la partie enregistree\n nivo1.zor a change"},
+    {"BackdropMissing", [] { fs::remove("fond1.jpg"); },
+     "Les niveaux ne sont plus ceux de la partie enregistree\n fond1.jpg n'est plus la"},
+};
+
+class OldRecordingTest : public GameTest, public testing::WithParamInterface<OldRecordingCase> {};
+
+TEST_P(OldRecordingTest, NamesTheFileThatIsGoneOrChanged) {
+  const OldRecordingCase& old = GetParam();
+  copy_bundled_levels(1);
+  const std::string bytes = read_file(std::string(KEPT_RECORDINGS_DIR) + "/nivo1-lost-ball.pavrec");
+  std::size_t stream_start = 0;
+  RecordingHeader header;
+  std::string refusal;
+  ASSERT_TRUE(decode_header(bytes, stream_start, header, refusal)) << refusal;
+  ASSERT_EQ(header.format, RECORDING_FORMAT_DIGESTS);
+  old.spoil();
+  const ReplayReport report = replay_recording(bytes, 1);
+  EXPECT_EQ(report.message, old.message);
+  EXPECT_EQ(report.refused, old.message[0] != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, OldRecordingTest, testing::ValuesIn(OLD_RECORDING_CASES),
+                         [](const testing::TestParamInfo<OldRecordingCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// An old recording cut anywhere, even inside the record of a file it read, ends as a cut
+// recording does: never as levels that changed.
+TEST_F(ReplayTest, AnOldRecordingCutAnywhereEndsAsACutRecording) {
+  copy_bundled_levels(1);
+  const std::string whole = read_file(std::string(KEPT_RECORDINGS_DIR) + "/nivo1-lost-ball.pavrec");
+  std::size_t stream_start = 0;
+  RecordingHeader header;
+  std::string refusal;
+  ASSERT_TRUE(decode_header(whole, stream_start, header, refusal)) << refusal;
+  for (std::size_t cut = stream_start; cut < stream_start + 400 && cut < whole.size(); ++cut) {
+    SCOPED_TRACE("cut at byte " + std::to_string(cut));
+    const ReplayReport report = replay_recording(whole.substr(0, cut), 0);
+    EXPECT_FALSE(report.refused) << report.message;
+    EXPECT_EQ(report.ending, "end of the recording");
+  }
 }
 
 }  // namespace

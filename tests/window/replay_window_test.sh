@@ -3,9 +3,9 @@
 # recorded with --record, with a pause whose frame is kept as a screenshot; pavolta-replay plays
 # the recording to the same number of frames; --replay shows it again in the window, reaching the
 # paused frame pixel for pixel, with the recorded game's boxes drawn in the window for a moment,
-# and leaves the speed file as it was; a file that is not a recording and a level changed since
-# the recording each get an " AIE !!" box that waits for OK; a game killed in play replays up to
-# its last frame.
+# and leaves the speed file as it was; the recording carries its level, so it replays the same
+# from an empty folder; a file that is not a recording and a recording of another format each get
+# an " AIE !!" box that waits for OK; a game killed in play replays up to its last frame.
 # Usage: replay_window_test.sh PATH_TO_PAVOLTA PATH_TO_PAVOLTA_REPLAY
 set -u
 
@@ -70,6 +70,11 @@ grep -q "^end: the game ended after $RECORDED_FRAMES frames$" "$WORK/figures.txt
   fail "pavolta-replay did not replay the $RECORDED_FRAMES recorded frames"
 grep -q "^title: " "$WORK/figures.txt" || fail "no title screen in the replay"
 grep -q "^level 1 (nivo1.zor): " "$WORK/figures.txt" || fail "no play on level 1 in the replay"
+# Anywhere else, with no level at hand: the recording carries what the game read.
+mkdir -p "$WORK/elsewhere"
+(cd "$WORK/elsewhere" && "$REPLAY_TOOL" "$RECORDING") >"$WORK/figures-elsewhere.txt" 2>&1 ||
+  fail "pavolta-replay failed in an empty folder: $(cat "$WORK/figures-elsewhere.txt")"
+diff "$WORK/figures.txt" "$WORK/figures-elsewhere.txt" >/dev/null || fail "the replay in an empty folder differs"
 
 # In the window: the same frames again, the paused one among them, and the speed file untouched.
 printf '\007' >"$GAME_DIR/vitesse.txt"
@@ -144,8 +149,8 @@ refused_with_box() {
 }
 printf 'not a game' >"$WORK/bad.pavrec"
 refused_with_box "$WORK/bad.pavrec" "a file that is not a recording"
-# The level changed since the recording: said once the game reads it.
-printf 'x' >>"$GAME_DIR/nivo1.zor"
-refused_with_box "$RECORDING" "a changed level"
-grep -q "Les niveaux ne sont plus ceux" "$WORK/game.log" 2>/dev/null || true
+# A recording of a format this game does not read (the format is the two bytes after the magic).
+cp "$RECORDING" "$WORK/other-format.pavrec"
+printf '\011' | dd of="$WORK/other-format.pavrec" bs=1 seek=8 conv=notrunc 2>/dev/null
+refused_with_box "$WORK/other-format.pavrec" "a recording of another format"
 echo "PASS"
