@@ -14,6 +14,10 @@ TOOL=$(realpath "${2:-}")
 [ -x "$TOOL" ] || { echo "FAIL: no level tool at ${2:-(none)}"; exit 1; }
 session_begin "${1:-}"
 
+# The player's speed setting, which a test play takes with it; its scratch folder goes below WORK.
+mkdir -p "$XDG_CONFIG_HOME/pavolta" "$WORK/tmp"
+printf '\x14' >"$XDG_CONFIG_HOME/pavolta/vitesse.txt"
+export TMPDIR="$WORK/tmp"
 editor_begin "$TOOL" "$WORK/mine.zor"
 [ "$(window_size "$EDITOR_WINDOW")" = 800x668 ] ||
   fail "the editor window is $(window_size "$EDITOR_WINDOW"), not the 800 x 592 screen with its 76-pixel panel"
@@ -111,6 +115,9 @@ level_in_game() {
 GAME_PID=$EDITOR_PID  # the game is the editor's child; shoot() asks that the editor still runs
 poll 30 level_in_game || fail "the game does not show the edited level's row of bricks"
 keep_shot "$SHOT" editor-test-play
+SCRATCH=$(ls -d "$WORK"/tmp/pavolta-essai-* 2>/dev/null | head -1)
+[ -n "$SCRATCH" ] || fail "the test play has no scratch folder below TMPDIR"
+cmp -s "$SCRATCH/vitesse.txt" "$XDG_CONFIG_HOME/pavolta/vitesse.txt" || fail "the test play does not have the player's speed"
 hold_key Escape
 GAME_PID=""
 game_window_gone() { ! found_window "Pavolta"; }
@@ -118,6 +125,7 @@ poll 30 game_window_gone || fail "Escape did not end the test play"
 tested() { grep -q ': test play ended$' "$EDITOR_LOG"; }
 poll 30 tested || fail "the editor did not see the test play end"
 editor_running || fail "the editor ended with the test play"
+[ -e "$SCRATCH" ] && fail "the test play's scratch folder is left behind"
 echo "test play: the level showed in the game, and Escape came back to the editor"
 
 # ---- Shift+B: nothing lies beside the level, so the first of the bundled backdrops

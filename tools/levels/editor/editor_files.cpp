@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "shell/shell.h"
 #include "tools/levels/editor/editor.h"
 #include "tools/levels/level_tool.h"
 
@@ -269,6 +270,12 @@ bool start_test_play(EditorSession& session) {
     remove_scratch(session);
     return false;
   }
+  // The game plays a folder of levels at the speed kept there: the player's own setting, when
+  // there is one, so that the test plays as the game will.
+  std::error_code copy_error;
+  for (const std::string& speed : {player_settings_folder() + SPEED_FILE_NAME,
+                                   fs::path(game_program).parent_path().string() + "/" + SPEED_FILE_NAME})
+    if (regular_file(speed) && fs::copy_file(speed, session.scratch_folder + "/" + SPEED_FILE_NAME, copy_error)) break;
   session.child = start_program(game_program, {}, session.scratch_folder, "");
   if (session.child == 0) {
     session.message = "impossible de lancer le jeu";
