@@ -1,5 +1,7 @@
 // Prints what loading a level and drawing its bricks cost on the headless twin: load_level for
-// bundled levels and for a level of 1001 bricks, and draw_bricks per frame with 1001 bricks.
+// bundled levels and for a level of 1001 bricks, draw_bricks per frame with 1001 bricks, and the
+// level tool's check of the largest level the game accepts, beside a bounded play of it with
+// every frame drawn and copied whole at its flip (how the check played before).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,8 +12,12 @@
 #include "level/level_format.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/software/software.h"
 #include "present/present.h"
 #include "shell/game_state.h"
+#include "shell/shell.h"
+#include "tools/levels/level_tool.h"
+#include "tools/player/scripted_player.h"
 
 namespace {
 
@@ -32,6 +38,54 @@ std::string level_of_1001_bricks() {
     level.bricks.push_back(brick);
   }
   return write_level(level);
+}
+
+// The largest level the game takes: a 4096 x 4096 field of 127 x 127 bricks, 1001 of them.
+LevelDescription largest_level() {
+  LevelDescription level;
+  level.field_width = level.field_height = MAX_FIELD_SIDE;
+  level.brick_width = level.brick_height = 127;
+  level.backdrop.clear();
+  const int columns = grid_columns_of(level);
+  for (int cell = 0; cell < MAX_BRICKS; ++cell) {
+    LevelBrick brick;
+    brick.cell = cell;
+    brick.type = 1 + cell % 11;
+    brick.x = 4 + (cell % columns) * 127;
+    brick.y = (cell / columns) * 127;
+    level.bricks.push_back(brick);
+  }
+  return level;
+}
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Seconds a frame of the scripted player's play takes with every frame drawn, and the whole
+// back buffer copied at each flip to keep the frame shown.
+double seconds_per_frame_drawn_and_copied(const LevelDescription& level, int frames) {
+  headless_reset();
+  reset_game_state();
+  std::ofstream("nivo1.zor", std::ios::binary) << write_level(level);
+  if (!start_game_from_title()) return 0;
+  PlayerAim aim;
+  Surface kept;
+  const auto start = Clock::now();
+  try {
+    for (int i = 0; i < frames; ++i) {
+      steer_player(aim);
+      const int flips = bench().flips;
+      run_pass();
+      if (bench().flips != flips) kept = screen_surface();
+      bench().sounds.clear();
+      bench().random_requests.clear();
+      bench().waits.clear();
+      bench().texts.clear();
+    }
+  } catch (const HeadlessExit&) {
+  }
+  const double seconds = seconds_since(start) / frames;
+  headless_reset();
+  return seconds;
 }
 
 void fresh_game() {
@@ -79,6 +133,26 @@ int main(int argc, char** argv) {
   std::printf("draw_bricks, 1001 bricks standing (1024 x 768 screen):    %8.2f us per frame\n", time_draws(5000));
   for (int k = 0; k < game.brick_count; ++k) game.brick_x[k] = game.brick_y[k] = game.field_height + 50;
   std::printf("draw_bricks, 1001 bricks parked:                          %8.2f us per frame\n", time_draws(5000));
+
+  const LevelDescription largest = largest_level();
+  CheckReport report;
+  const auto start = Clock::now();
+  check_by_playing(largest, report);
+  const double check_seconds = seconds_since(start);
+  int frames = CHECK_FRAME_LIMIT;
+  std::sscanf(report.findings.back().c_str(), "play: cleared in %d", &frames);
+  std::sscanf(report.findings.back().c_str(), "not cleared: after %d", &frames);
+  constexpr int BOUNDED_FRAMES = 1000;
+  const double drawn = seconds_per_frame_drawn_and_copied(largest, BOUNDED_FRAMES);
+  std::printf("check of the largest level (4096 x 4096, 1001 bricks of 127 x 127): %s\n",
+              report.findings.back().c_str());
+  std::printf("  the check, drawing nothing:                             %8.2f s (%d frames, %.1f us a frame)\n",
+              check_seconds, frames, check_seconds / frames * 1e6);
+  std::printf(
+      "  drawing every frame and copying it at each flip:        %8.2f s (%.1f us a frame over %d frames, "
+      "times %d)\n",
+      drawn * frames, drawn * 1e6, BOUNDED_FRAMES, frames);
+  std::printf("  ratio:                                                  %8.1f x\n", drawn * frames / check_seconds);
   std::filesystem::current_path(game_folder);
   std::filesystem::remove_all(scratch);
   return 0;

@@ -50,7 +50,7 @@ std::vector<int> sounds_since(std::size_t first_record) {
 }
 
 uint32_t shown_pixel(int x, int y) {
-  const Surface& shown = bench().last_shown;
+  const Surface& shown = shown_frame();
   if (x < 0 || y < 0 || x >= shown.width || y >= shown.height) return 0;
   return shown.pixels[std::size_t(y) * shown.width + x];
 }
@@ -107,8 +107,7 @@ void platform_handle_event() {}
 void platform_flip() {
   recording_frame_shown();
   HeadlessBench& b = bench();
-  b.last_shown = screen_surface();
-  screen_shown();
+  keep_shown_frame();  // only what changed is copied, and nothing until looked at when composing on demand
   b.flips += 1;
   b.snapshots_since_flip = 0;
 }

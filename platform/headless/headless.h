@@ -68,8 +68,7 @@ struct HeadlessBench {
   std::vector<TextRecord> texts;
   int flips = 0;
   int snapshots_since_flip = 0;
-  int tick = 0;        // fake clock, advanced by waits
-  Surface last_shown;  // the back buffer as the last flip showed it
+  int tick = 0;  // fake clock, advanced by waits
 
   // ---- state of the fake devices
   int pointer_x = 0, pointer_y = 0;

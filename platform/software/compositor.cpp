@@ -2,7 +2,9 @@
 // translucent drawing, and the pixel-exact contact test. The same code draws in the real game,
 // in the headless twin and in the level tool's renderer. Every frame is drawn anew over a clear
 // or a backdrop, so the back buffer remembers what lies under the last frame's drawings and puts
-// back only those places instead of refilling and recopying the whole screen.
+// back only those places instead of refilling and recopying the whole screen. Where nobody looks
+// at every frame (the level tool's check, the replayer) drawing can wait until a frame is looked
+// at, or be left out altogether.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -20,6 +22,19 @@ constexpr int MAX_SPRITE_SIDE = 4096;
 enum BaseKind { BASE_NONE, BASE_COLOUR, BASE_PICTURE };
 constexpr std::size_t MAX_DRAWN_RECTS = 8192;  // past this a whole-screen refill is as cheap
 
+// A drawing kept for later, with the pixels its sprite or picture had when it was asked for.
+enum DrawKind { DRAW_CLEAR, DRAW_OPAQUE, DRAW_TRANSLUCENT };
+struct DrawCommand {
+  DrawKind kind;
+  std::shared_ptr<const Surface> source;  // none for a clear
+  int x, y;
+  int opacity;      // translucent only
+  uint32_t colour;  // clear only
+  bool covers;      // it hides the whole screen: nothing before it shows
+};
+// Kept drawings past this many are done at the next flip, so a long run holds little.
+constexpr std::size_t MAX_WAITING_DRAWINGS = 1 << 16;
+
 struct Compositor {
   Surface screen;
   BaseKind base = BASE_NONE;
@@ -33,9 +48,20 @@ struct Compositor {
   bool clear_pending = false;       // a clear asked for and not yet done: a backdrop may make it moot
   uint32_t clear_colour = 0;
   unsigned picture_generation = 0;  // changes whenever any picture does
-  std::vector<std::unique_ptr<Surface>> sprites = std::vector<std::unique_ptr<Surface>>(SPRITE_NUMBER_LIMIT);
+  // A kept drawing shares its sprite's pixels; painting that sprite again makes it a copy of its own.
+  std::vector<std::shared_ptr<Surface>> sprites = std::vector<std::shared_ptr<Surface>>(SPRITE_NUMBER_LIMIT);
   std::vector<int> sprite3d_source = std::vector<int>(SPRITE_NUMBER_LIMIT, -1);
-  std::vector<std::unique_ptr<Surface>> pictures = std::vector<std::unique_ptr<Surface>>(PICTURE_NUMBER_LIMIT);
+  std::vector<std::shared_ptr<Surface>> pictures = std::vector<std::shared_ptr<Surface>>(PICTURE_NUMBER_LIMIT);
+
+  ComposeMode mode = COMPOSE_EVERY_FRAME;
+  // When composing on demand: the screen's pixels are `screen` with `waiting` drawn over it in
+  // order, and the frame shown last is `screen` with the first `shown_count` of them.
+  std::vector<DrawCommand> waiting;
+  std::size_t shown_count = 0;
+  bool shown_apart = false;  // the shown frame had to be set aside in `shown` (someone drew meanwhile)
+  // When composing every frame: the frame shown last, kept up to date place by place.
+  Surface shown;
+  long long pixels_composed = 0, pixels_copied_for_shown = 0;
   std::string program_folder;
 };
 
@@ -49,6 +75,14 @@ bool valid_picture_number(int number) { return number > 0 && number < PICTURE_NU
 
 Surface* sprite_pixels(int number) {
   return valid_sprite_number(number) ? compositor().sprites[number].get() : nullptr;
+}
+
+// A sprite about to be painted: a kept drawing that shows it keeps the pixels it had.
+Surface* sprite_to_paint(int number) {
+  if (!valid_sprite_number(number) || !compositor().sprites[number]) return nullptr;
+  std::shared_ptr<Surface>& sprite = compositor().sprites[number];
+  if (sprite.use_count() > 1) sprite = std::make_shared<Surface>(*sprite);
+  return sprite.get();
 }
 
 // The part of a source rectangle at (x, y) that lands on a target, as offsets into both.
@@ -67,6 +101,7 @@ bool clip(const Surface& source, const Surface& target, int x, int y, ClipRect& 
 }
 
 void fill_rect(Surface& target, const ScreenRect& r, uint32_t colour) {
+  compositor().pixels_composed += (long long)r.width * r.height;
   for (int row = r.y; row < r.y + r.height; ++row) {
     uint32_t* start = &target.pixels[std::size_t(row) * target.width + r.x];
     if (colour == 0)
@@ -105,6 +140,7 @@ void note_all_changed() {
 
 void fill_screen(Surface& screen, uint32_t colour) {
   if (screen.pixels.empty()) return;
+  compositor().pixels_composed += (long long)screen.pixels.size();
   if (colour == 0)
     std::memset(screen.pixels.data(), 0, screen.pixels.size() * sizeof(uint32_t));
   else
@@ -186,14 +222,141 @@ bool draw_covering_picture(int handle, const Surface& picture, int x, int y) {
   return true;
 }
 
+// ---- drawing on demand
+
+bool covers_screen(int x, int y, int width, int height) {
+  const Surface& screen = compositor().screen;
+  return x <= 0 && y <= 0 && int64_t(x) + width >= screen.width && int64_t(y) + height >= screen.height;
+}
+
+bool reaches_screen(int x, int y, int width, int height) {
+  const Surface& screen = compositor().screen;
+  return int64_t(x) + width > 0 && int64_t(y) + height > 0 && x < screen.width && y < screen.height;
+}
+
+// A drawing asked for while composing on demand.
+void keep_drawing(DrawKind kind, const std::shared_ptr<Surface>& source, int x, int y, int opacity) {
+  if (!reaches_screen(x, y, source->width, source->height)) return;
+  const bool covers = kind == DRAW_OPAQUE && covers_screen(x, y, source->width, source->height);
+  compositor().waiting.push_back({kind, source, x, y, opacity, 0, covers});
+}
+
+// Does the kept drawings [from, to) on the screen's pixels, from the last that hides the rest.
+void draw_kept(std::size_t from, std::size_t to) {
+  Compositor& c = compositor();
+  for (std::size_t i = to; i > from; --i)
+    if (c.waiting[i - 1].covers) {
+      from = i - 1;
+      break;
+    }
+  for (std::size_t i = from; i < to; ++i) {
+    const DrawCommand& d = c.waiting[i];
+    if (d.kind == DRAW_CLEAR)
+      fill_screen(c.screen, d.colour);
+    else if (d.kind == DRAW_OPAQUE)
+      blit_opaque(*d.source, c.screen, d.x, d.y);
+    else
+      blit_translucent(*d.source, c.screen, d.x, d.y, d.opacity);
+  }
+}
+
+// The screen's pixels become the frame shown last; what came after it still waits.
+void settle_shown() {
+  Compositor& c = compositor();
+  if (c.shown_apart || c.shown_count == 0) return;
+  draw_kept(0, c.shown_count);
+  c.waiting.erase(c.waiting.begin(), c.waiting.begin() + std::ptrdiff_t(c.shown_count));
+  c.shown_count = 0;
+}
+
+// The screen's pixels become what every drawing asked for; the frame shown last is set aside
+// when something was drawn after it.
+void settle_waiting() {
+  Compositor& c = compositor();
+  if (c.waiting.empty()) return;
+  if (!c.shown_apart && c.shown_count < c.waiting.size()) {
+    settle_shown();
+    c.shown = c.screen;
+    c.pixels_copied_for_shown += (long long)c.screen.pixels.size();
+    c.shown_apart = true;
+  }
+  draw_kept(0, c.waiting.size());
+  c.waiting.clear();
+  c.shown_count = 0;
+}
+
 }  // namespace
 
 Surface& screen_surface() {
+  settle_waiting();
   settle_clear();
   return compositor().screen;
 }
 
-Surface& screen_for_drawing(int x, int y, int width, int height) { return screen_to_draw(x, y, width, height); }
+Surface& screen_for_drawing(int x, int y, int width, int height) {
+  if (compositor().mode != COMPOSE_EVERY_FRAME) {
+    settle_waiting();
+    return compositor().screen;
+  }
+  return screen_to_draw(x, y, width, height);
+}
+
+void set_compose_mode(ComposeMode mode) {
+  Compositor& c = compositor();
+  settle_waiting();
+  settle_clear();
+  c.mode = mode;
+  // The places the every-frame compositor knows about are no longer known.
+  c.base = BASE_NONE;
+  forget_drawn();
+  note_all_changed();
+  c.shown = Surface();
+  c.shown_apart = false;
+}
+
+void keep_shown_frame() {
+  Compositor& c = compositor();
+  if (c.mode == COMPOSE_NOTHING) return;
+  if (c.mode == COMPOSE_WHEN_LOOKED_AT) {
+    c.shown = Surface();
+    c.shown_apart = false;
+    c.shown_count = c.waiting.size();
+    // Nothing drawn before the last drawing that hides the whole screen shows any more.
+    for (std::size_t i = c.shown_count; i > 1; --i)
+      if (c.waiting[i - 1].covers) {
+        c.waiting.erase(c.waiting.begin(), c.waiting.begin() + std::ptrdiff_t(i - 1));
+        c.shown_count -= i - 1;
+        break;
+      }
+    if (c.waiting.size() > MAX_WAITING_DRAWINGS) settle_shown();
+    return;
+  }
+  const std::vector<ScreenRect>* changes = screen_changes_since_shown();
+  if (!changes || c.shown.width != c.screen.width || c.shown.height != c.screen.height) {
+    c.shown = c.screen;
+    c.pixels_copied_for_shown += (long long)c.screen.pixels.size();
+  } else {
+    for (const ScreenRect& r : *changes)
+      for (int row = r.y; row < r.y + r.height; ++row) {
+        const std::size_t at = std::size_t(row) * c.screen.width + r.x;
+        std::copy(&c.screen.pixels[at], &c.screen.pixels[at] + r.width, &c.shown.pixels[at]);
+        c.pixels_copied_for_shown += r.width;
+      }
+  }
+  screen_shown();
+}
+
+const Surface& shown_frame() {
+  Compositor& c = compositor();
+  if (c.mode == COMPOSE_NOTHING) return c.screen;
+  if (c.mode == COMPOSE_WHEN_LOOKED_AT && !c.shown_apart) {
+    settle_shown();
+    return c.screen;
+  }
+  return c.shown;
+}
+
+ComposeCounts compose_counts() { return {compositor().pixels_composed, compositor().pixels_copied_for_shown}; }
 
 const std::vector<ScreenRect>* screen_changes_since_shown() {
   settle_clear();
@@ -216,6 +379,9 @@ void software_open_screen(int width, int height) {
   screen.width = std::clamp(width, 0, MAX_SPRITE_SIDE);
   screen.height = std::clamp(height, 0, MAX_SPRITE_SIDE);
   screen.pixels.assign(std::size_t(screen.width) * screen.height, 0);
+  c.waiting.clear();
+  c.shown_count = 0;
+  c.shown_apart = false;
   c.base = BASE_COLOUR;
   c.base_colour = 0;
   forget_drawn();
@@ -238,6 +404,11 @@ void software_reset() {
   forget_drawn();
   note_all_changed();
   c.clear_pending = false;
+  c.mode = COMPOSE_EVERY_FRAME;
+  c.waiting.clear();
+  c.shown_count = 0;
+  c.shown_apart = false;
+  c.shown = Surface();
   c.picture_generation += 1;
   for (auto& sprite : c.sprites) sprite.reset();
   std::fill(c.sprite3d_source.begin(), c.sprite3d_source.end(), -1);
@@ -248,6 +419,7 @@ void software_reset() {
 void blit_opaque(const Surface& source, Surface& target, int x, int y) {
   ClipRect r;
   if (!clip(source, target, x, y, r)) return;
+  if (&target == &compositor().screen) compositor().pixels_composed += (long long)r.width * r.height;
   for (int row = 0; row < r.height; ++row) {
     const uint32_t* from = &source.pixels[std::size_t(r.source_y + row) * source.width + r.source_x];
     uint32_t* to = &target.pixels[std::size_t(r.target_y + row) * target.width + r.target_x];
@@ -259,6 +431,7 @@ void blit_translucent(const Surface& source, Surface& target, int x, int y, int 
   ClipRect r;
   if (!clip(source, target, x, y, r)) return;
   const uint32_t a = uint32_t(std::clamp(opacity, 0, 255));
+  if (&target == &compositor().screen) compositor().pixels_composed += (long long)r.width * r.height;
   for (int row = 0; row < r.height; ++row) {
     const uint32_t* from = &source.pixels[std::size_t(r.source_y + row) * source.width + r.source_x];
     uint32_t* to = &target.pixels[std::size_t(r.target_y + row) * target.width + r.target_x];
@@ -276,7 +449,7 @@ int sprite_create(int number, int width, int height) {
   Compositor& c = compositor();
   if (!valid_sprite_number(number) || c.screen.width == 0) return 0;
   if (width <= 0 || height <= 0 || width > MAX_SPRITE_SIDE || height > MAX_SPRITE_SIDE) return 0;
-  auto sprite = std::make_unique<Surface>();
+  auto sprite = std::make_shared<Surface>();
   sprite->width = width;
   sprite->height = height;
   sprite->pixels.assign(std::size_t(width) * height, 0);
@@ -287,13 +460,13 @@ int sprite_create(int number, int width, int height) {
 int sprite_exists(int number) { return sprite_pixels(number) != nullptr ? 1 : 0; }
 
 void sprite_paint_picture(int sprite, int picture_handle, int x, int y) {
-  Surface* target = sprite_pixels(sprite);
   const Surface* picture = picture_surface(picture_handle);
-  if (target && picture) blit_opaque(*picture, *target, x, y);
+  if (!sprite_pixels(sprite) || !picture) return;
+  blit_opaque(*picture, *sprite_to_paint(sprite), x, y);
 }
 
 void sprite_fill_rect(int sprite, int x, int y, int width, int height, int red, int green, int blue) {
-  Surface* target = sprite_pixels(sprite);
+  Surface* target = sprite_to_paint(sprite);
   if (!target) return;
   const int left = std::max(0, x), top = std::max(0, y);
   const int right = std::min(target->width, x + std::max(0, width));
@@ -305,7 +478,11 @@ void sprite_fill_rect(int sprite, int x, int y, int width, int height, int red, 
 
 void sprite_draw(int sprite, int x, int y) {
   const Surface* source = sprite_pixels(sprite);
-  if (source) blit_opaque(*source, screen_to_draw(x, y, source->width, source->height), x, y);
+  if (!source || compositor().mode == COMPOSE_NOTHING) return;
+  if (compositor().mode == COMPOSE_WHEN_LOOKED_AT)
+    keep_drawing(DRAW_OPAQUE, compositor().sprites[sprite], x, y, 255);
+  else
+    blit_opaque(*source, screen_to_draw(x, y, source->width, source->height), x, y);
 }
 
 int sprite_contact(int sprite_a, int x_a, int y_a, int sprite_b, int x_b, int y_b) {
@@ -336,8 +513,13 @@ void sprite3d_end_scene() {}
 
 void sprite3d_draw(int number, int x, int y, int opacity) {
   if (!valid_sprite_number(number)) return;
-  const Surface* source = sprite_pixels(compositor().sprite3d_source[number]);
-  if (source) blit_translucent(*source, screen_to_draw(x, y, source->width, source->height), x, y, opacity);
+  const int sprite = compositor().sprite3d_source[number];
+  const Surface* source = sprite_pixels(sprite);
+  if (!source || compositor().mode == COMPOSE_NOTHING) return;
+  if (compositor().mode == COMPOSE_WHEN_LOOKED_AT)
+    keep_drawing(DRAW_TRANSLUCENT, compositor().sprites[sprite], x, y, opacity);
+  else
+    blit_translucent(*source, screen_to_draw(x, y, source->width, source->height), x, y, opacity);
 }
 
 // ---- screen ---------------------------------------------------------------------------------
@@ -346,6 +528,11 @@ void sprite3d_draw(int number, int x, int y, int opacity) {
 // drawing is a backdrop that covers the whole screen.
 void platform_clear_screen(int red, int green, int blue) {
   Compositor& c = compositor();
+  if (c.mode == COMPOSE_NOTHING) return;
+  if (c.mode == COMPOSE_WHEN_LOOKED_AT) {
+    c.waiting.push_back({DRAW_CLEAR, nullptr, 0, 0, 0, rgb(red, green, blue), true});
+    return;
+  }
   c.clear_pending = true;
   c.clear_colour = rgb(red, green, blue);
 }
@@ -396,6 +583,11 @@ int picture_handle(int number) { return picture_surface(number) ? number : 0; }
 
 void picture_draw(int picture_handle, int x, int y) {
   const Surface* picture = picture_surface(picture_handle);
-  if (!picture || draw_covering_picture(picture_handle, *picture, x, y)) return;
+  if (!picture || compositor().mode == COMPOSE_NOTHING) return;
+  if (compositor().mode == COMPOSE_WHEN_LOOKED_AT) {
+    keep_drawing(DRAW_OPAQUE, compositor().pictures[picture_handle], x, y, 255);
+    return;
+  }
+  if (draw_covering_picture(picture_handle, *picture, x, y)) return;
   blit_opaque(*picture, screen_to_draw(x, y, picture->width, picture->height), x, y);
 }

@@ -42,6 +42,24 @@ const std::vector<ScreenRect>* screen_changes_since_shown();
 void screen_shown();
 // Makes the back buffer, black.
 void software_open_screen(int width, int height);
+
+// When the back buffer's pixels are worked out. Every frame: as each drawing is asked for (the
+// window's present needs them). When looked at: the drawings are kept, with the pixels their
+// sprites and pictures had, and done only when someone reads the screen or the frame shown last
+// (a replay that digests a few frames). Nothing: the drawings are left out (a check that only plays).
+enum ComposeMode { COMPOSE_EVERY_FRAME, COMPOSE_WHEN_LOOKED_AT, COMPOSE_NOTHING };
+// Changes the mode from the next drawing on; every drawing asked for so far is done first.
+void set_compose_mode(ComposeMode mode);
+// The back buffer as it is now is the frame shown (a device's flip); kept for shown_frame().
+void keep_shown_frame();
+// The frame keep_shown_frame() last kept, worked out if it was not yet.
+const Surface& shown_frame();
+struct ComposeCounts {
+  long long pixels_composed;          // written on the back buffer by drawings and clears
+  long long pixels_copied_for_shown;  // copied to keep a shown frame
+};
+// Since the program started.
+ComposeCounts compose_counts();
 // The pixels behind a sprite or picture number, nullptr when there is none.
 const Surface* sprite_surface(int number);
 const Surface* picture_surface(int number);

@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 
+#include "platform/platform.h"
+#include "platform/software/software.h"
 #include "tests/level/fixtures.h"
 #include "tests/support/harness.h"
 #include "tools/levels/level_tool.h"
+#include "tools/player/scripted_player.h"
 
 namespace {
 
@@ -105,6 +108,60 @@ TEST_F(BackdropCheckTest, ABackdropTheGameCannotDecodeIsReported) {
   EXPECT_EQ(line_starting(report, "backdrop: "), "backdrop: good.bmp, 64 x 32 drawn from the top-left corner");
   const CheckReport absent = check_level(compiled_level("backdrop gone.bmp\nbrick 1 100 100\n"), ".");
   EXPECT_EQ(lines_starting(absent, "missing backdrop: gone.bmp"), 1);
+}
+
+// The check draws no frame and copies none, and finds the frames that playing the same level with
+// every frame drawn takes; that play's flips copy only what changed.
+using CheckDrawingTest = GameTest;
+
+TEST_F(CheckDrawingTest, ThePlayDrawsNothingAndTakesTheFramesOfAPlayDrawingEveryFrame) {
+  LevelDescription level = compiled_level("origin 16 32\ngrid\n.11\nend\n");
+  CheckReport report;
+  const ComposeCounts before = compose_counts();
+  check_by_playing(level, report);
+  const ComposeCounts after = compose_counts();
+  EXPECT_EQ(after.pixels_composed, before.pixels_composed);
+  EXPECT_EQ(after.pixels_copied_for_shown, before.pixels_copied_for_shown);
+  ASSERT_EQ(lines_starting(report, "play: cleared in "), 1) << report.findings.back();
+
+  write_file("nivo1.zor", write_level(level));
+  headless_reset();
+  reset_game_state();
+  ASSERT_TRUE(start_game_from_title());
+  const PlayOutcome drawn = play_levels(1, CHECK_FRAME_LIMIT, CHECK_STALL_LIMIT);
+  ASSERT_TRUE(drawn.ended);
+  EXPECT_GT(compose_counts().pixels_composed, after.pixels_composed);
+  // Even drawing every frame, a flip copies only what changed to keep the frame it shows.
+  const long long screen = (long long)platform_screen_width() * platform_screen_height();
+  EXPECT_LT(compose_counts().pixels_copied_for_shown - after.pixels_copied_for_shown, drawn.frames * screen / 8);
+  EXPECT_EQ(report.findings.back().rfind("play: cleared in " + std::to_string(drawn.frames) + " frames (about ", 0), 0u)
+      << report.findings.back() << " / " << drawn.frames << " frames with every frame drawn";
+}
+
+// A check that takes a while says how far it has got, on one line rewritten in place, and wipes
+// that line before the findings; one that ends sooner says nothing.
+TEST(LevelCheck, ALongCheckSaysHowFarThePlayHasGot) {
+  const LevelDescription walled = compiled_level("origin 352 96\ngrid\n###\n#1#\n###\nend\n");
+  for (const int after_ms : {0, 3600 * 1000}) {
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    CheckReport report;
+    check_by_playing(walled, report, CHECK_FRAME_LIMIT, TEST_STALL_LIMIT, {out, "walled.zor: ", after_ms});
+    std::string said(std::size_t(std::ftell(out)), '\0');
+    std::rewind(out);
+    ASSERT_EQ(std::fread(said.data(), 1, said.size(), out), said.size());
+    std::fclose(out);
+    ASSERT_TRUE(report.cannot_be_cleared);
+    if (after_ms > 0) {
+      EXPECT_EQ(said, "");
+      continue;
+    }
+    EXPECT_EQ(said.rfind("\rwalled.zor: playing: 1000 frames (about 1 min of play), 1 breakable bricks left\033[K", 0),
+              0u)
+        << said;
+    EXPECT_EQ(said.substr(said.size() - 4), "\r\033[K");
+    EXPECT_EQ(said.find('\n'), std::string::npos);
+  }
 }
 
 int run_tool(const std::string& arguments, const std::string& output_file, const std::string& environment = "") {

@@ -122,6 +122,67 @@ TEST_P(RedrawTest, EveryFrameHoldsWhatDrawingItAnewGives) {
   }
 }
 
+// The headless flip keeps the frame it shows: composing every frame it copies the changed places;
+// composing on demand it copies nothing and draws a frame only when it is looked at, with the pixels its sprites had
+// when they were drawn, even when a sprite is painted anew after it was drawn and while the next frame is being drawn.
+TEST_P(RedrawTest, TheFlipKeepsTheShownFrameInEitherMode) {
+  const RedrawCase& c = GetParam();
+  for (const ComposeMode mode : {COMPOSE_EVERY_FRAME, COMPOSE_WHEN_LOOKED_AT}) {
+    SetUp();
+    set_compose_mode(mode);
+    if (c.backdrop_width > 0) load_backdrop(1);
+    std::mt19937 chance(11);
+    auto roll = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(chance); };
+    Surface expected, shown_expected;
+    expected.width = SCREEN_W;
+    expected.height = SCREEN_H;
+    expected.pixels.assign(std::size_t(SCREEN_W) * SCREEN_H, 0);
+    for (int frame = 0; frame < 60; ++frame) {
+      if (frame == c.backdrop_change_frame) load_backdrop(2);
+      const uint32_t clear = c.colour_clears ? rgb(frame % 3 * 60, 10, 200) : 0;
+      if (frame % 10 != 9) {  // now and then a frame drawn over the last one, as after a lost ball
+        platform_clear_screen(int(clear >> 16), int(clear >> 8 & 255), int(clear & 255));
+        expected.pixels.assign(std::size_t(SCREEN_W) * SCREEN_H, clear);
+      }
+      if (c.backdrop_width > 0) {
+        picture_draw(picture_handle(BACKDROP), c.backdrop_x, c.backdrop_y);
+        blit_opaque(*picture_surface(BACKDROP), expected, c.backdrop_x, c.backdrop_y);
+      }
+      for (int i = 0; i < c.sprites_per_frame; ++i) {
+        const int n = roll(0, 3), x = roll(-20, SCREEN_W), y = roll(-16, SCREEN_H);
+        if (roll(0, 1)) {
+          sprite_draw(n, x, y);
+          blit_opaque(*sprite_surface(n), expected, x, y);
+        } else {
+          sprite3d_draw(100 + n, x, y, 200);
+          blit_translucent(*sprite_surface(n), expected, x, y, 200);
+        }
+        if (roll(0, 3) == 0) sprite_fill_rect(n, roll(0, 2), roll(0, 2), 2, 2, roll(1, 255), frame, 9);
+      }
+      if (frame % 4 == 1) {  // looked at while the next frame is drawn: still the one shown
+        ASSERT_EQ(shown_frame().pixels, shown_expected.pixels) << "mode " << mode << ", before flip " << frame;
+      }
+      const ComposeCounts before = compose_counts();
+      platform_flip();
+      shown_expected = expected;
+      const ComposeCounts after = compose_counts();
+      if (mode == COMPOSE_WHEN_LOOKED_AT) {
+        EXPECT_EQ(after.pixels_composed, before.pixels_composed) << "frame " << frame;
+        EXPECT_EQ(after.pixels_copied_for_shown, before.pixels_copied_for_shown) << "frame " << frame;
+      }
+      if (mode == COMPOSE_EVERY_FRAME || frame % 3 == 0) {
+        ASSERT_EQ(shown_frame().pixels, expected.pixels) << "mode " << mode << ", frame " << frame;
+        ASSERT_EQ(shown_pixel(5, 7), expected.pixels[7 * SCREEN_W + 5]);
+      }
+    }
+    // What is drawn after the last flip is all there when the screen itself is read.
+    sprite_draw(3, 10, 10);
+    blit_opaque(*sprite_surface(3), expected, 10, 10);
+    ASSERT_EQ(screen_surface().pixels, expected.pixels) << "mode " << mode;
+    ASSERT_EQ(shown_frame().pixels, shown_expected.pixels) << "mode " << mode;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Frames, RedrawTest,
     testing::Values(RedrawCase{"BlackClear", 0, 0, 0, 0, false, 12, -1},

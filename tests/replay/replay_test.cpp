@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/platform.h"
 #include "platform/recording/recording.h"
+#include "platform/software/software.h"
 #include "tests/replay/recorded_game.h"
 #include "tests/support/harness.h"
 #include "tools/replay/replay_run.h"
@@ -89,6 +91,36 @@ void write_small_level() {
   LevelSpec level;
   for (int i = 0; i < 30; ++i) level.bricks.push_back({1 + i % 6, 64 + 32 * (i % 15), 96 + 16 * (i / 15)});
   write_file("nivo1.zor", level_bytes(level));
+}
+
+// Nobody sees a replay's frames: it works out only those whose digest it gives (the last of each
+// level, and every Nth when asked), copies none at its flips, and its figures are the ones a
+// replay digesting every frame gives, the final frames those the recorded game showed.
+TEST_F(ReplayTest, AReplayDrawsOnlyTheFramesItGivesTheDigestOf) {
+  write_small_level();
+  ScriptedGame script;
+  script.lose_ball_after = 200;
+  script.frames_in_last_level = 800;
+  const GameRecord record = record_scripted_game(RECORDING, script);
+  ASSERT_TRUE(record.finished);
+  const ReplayReport every = replay_recording(read_file(RECORDING), 1);
+  const ComposeCounts before = compose_counts();
+  const ReplayReport plain = replay_recording(read_file(RECORDING), 0);
+  const ComposeCounts after = compose_counts();
+  const long long screen = (long long)platform_screen_width() * platform_screen_height();
+  ASSERT_EQ(plain.levels.size(), 2u);  // the title and level 1, with a ball lost
+  ASSERT_EQ(plain.levels[1].balls_lost, 1) << testing::PrintToString(record.levels);
+  ASSERT_GT(plain.frames, 500);
+  EXPECT_EQ(after.pixels_copied_for_shown, before.pixels_copied_for_shown);
+  EXPECT_LT(after.pixels_composed - before.pixels_composed, 3 * screen * (long long)plain.levels.size());
+  EXPECT_EQ(figures_of(plain), figures_of(every));
+  EXPECT_EQ(plain.frames, every.frames);
+  EXPECT_EQ(plain.sounds_digest, every.sounds_digest);
+  ASSERT_EQ(record.digests.size(), std::size_t(plain.frames));
+  EXPECT_EQ(plain.levels[0].final_digest, record.digests[std::size_t(plain.levels[0].frames) - 1]);
+  EXPECT_EQ(plain.levels[1].final_digest, record.digests.back());
+  for (std::size_t i = 0; i < plain.levels.size(); ++i)
+    EXPECT_EQ(plain.levels[i].final_digest, every.levels[i].final_digest) << "level " << i;
 }
 
 TEST_F(ReplayTest, ReplayTakesTheRecordedSpeedAndWritesNoFile) {

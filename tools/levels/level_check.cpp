@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <numeric>
 
@@ -161,7 +162,8 @@ CheckReport check_level(const LevelDescription& level, const std::string& level_
   return report;
 }
 
-void check_by_playing(const LevelDescription& level, CheckReport& report, int frame_limit, int stall_limit) {
+void check_by_playing(const LevelDescription& level, CheckReport& report, int frame_limit, int stall_limit,
+                      const CheckProgress& progress) {
   namespace fs = std::filesystem;
   // A folder of its own, made afresh: the game writes its speed file beside the level.
   std::error_code error;
@@ -185,9 +187,28 @@ void check_by_playing(const LevelDescription& level, CheckReport& report, int fr
   }
   headless_reset();
   reset_game_state();
+  set_compose_mode(COMPOSE_NOTHING);
   PlayOutcome outcome;
   const bool started = start_game_from_title();
-  if (started) outcome = play_levels(1, frame_limit, stall_limit);
+  const auto start = std::chrono::steady_clock::now();
+  bool progress_shown = false;
+  auto last_said = start;
+  const auto say_how_far = [&](const PlayOutcome& so_far) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!progress.out || now - start < std::chrono::milliseconds(progress.after_ms)) return;
+    if (progress_shown && now - last_said < std::chrono::milliseconds(200)) return;  // a line a reader can follow
+    last_said = now;
+    std::fprintf(progress.out, "\r%splaying: %d frames (about %d min of play), %d breakable bricks left\033[K",
+                 progress.label.c_str(), so_far.frames, (so_far.frames + 3599) / 3600,
+                 game.remaining_bricks - game.indestructible_count);
+    std::fflush(progress.out);
+    progress_shown = true;
+  };
+  if (started) outcome = play_levels(1, frame_limit, stall_limit, say_how_far);
+  if (progress_shown) {
+    std::fputs("\r\033[K", progress.out);  // the findings take the progress line's place
+    std::fflush(progress.out);
+  }
   const int left = game.remaining_bricks - game.indestructible_count;
   headless_reset();
   fs::current_path(previous, error);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,10 +45,19 @@ CheckReport check_level(const LevelDescription& level, const std::string& level_
 constexpr int CHECK_FRAME_LIMIT = 200000;  // about 55 minutes of play at 60 frames a second
 constexpr int CHECK_STALL_LIMIT = 30000;   // frames without a brick going: the ball is caught in a loop
 
+// Where a long check says how far it has got: one line, rewritten in place (for a terminal), once
+// the play has taken `after_ms`, each line starting with `label`.
+struct CheckProgress {
+  std::FILE* out = nullptr;  // none: nothing is said
+  std::string label;
+  int after_ms = 1000;
+};
+
 // Plays the level alone on the headless twin with the scripted player that keeps the paddle under
-// the ball; reports the frames it took, or that it was not cleared (cannot_be_cleared then).
+// the ball; reports the frames it took, or that it was not cleared (cannot_be_cleared then). No
+// frame is drawn: nobody looks at them, and play does not depend on them.
 void check_by_playing(const LevelDescription& level, CheckReport& report, int frame_limit = CHECK_FRAME_LIMIT,
-                      int stall_limit = CHECK_STALL_LIMIT);
+                      int stall_limit = CHECK_STALL_LIMIT, const CheckProgress& progress = {});
 
 // ---- pictures
 

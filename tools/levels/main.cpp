@@ -72,12 +72,15 @@ int check(const std::string& path) {
   }
   CheckReport report = check_level(level, folder_of(path));
   for (const std::string& line : report.findings) std::cout << path << ": " << line << "\n";
-  // Playing takes a second or two; the quick findings are out first, and a level they already
+  // Playing takes up to a few seconds; the quick findings are out first, and a level they already
   // show cannot be cleared is not played.
   if (report.cannot_be_cleared) return 1;
   std::cout.flush();
   const std::size_t quick = report.findings.size();
-  check_by_playing(level, report);
+  // A large level can take seconds: a terminal is told how far the play has got.
+  CheckProgress progress;
+  if (isatty(STDOUT_FILENO)) progress = {stdout, path + ": ", 1000};
+  check_by_playing(level, report, CHECK_FRAME_LIMIT, CHECK_STALL_LIMIT, progress);
   for (std::size_t i = quick; i < report.findings.size(); ++i) std::cout << path << ": " << report.findings[i] << "\n";
   return report.cannot_be_cleared ? 1 : 0;
 }

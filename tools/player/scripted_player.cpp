@@ -69,7 +69,8 @@ bool start_game_from_title() {
   return true;
 }
 
-PlayOutcome play_levels(int levels_to_clear, int frame_limit, int stall_limit) {
+PlayOutcome play_levels(int levels_to_clear, int frame_limit, int stall_limit,
+                        const std::function<void(const PlayOutcome&)>& every_thousand_frames) {
   PlayOutcome outcome;
   PlayerAim aim;
   const int first_level = game.level_number;
@@ -104,6 +105,7 @@ PlayOutcome play_levels(int levels_to_clear, int frame_limit, int stall_limit) {
       if (bench().random_requests.size() > 4096) bench().random_requests.clear();
       if (bench().waits.size() > 4096) bench().waits.clear();
       if (bench().texts.size() > 4096) bench().texts.clear();
+      if (every_thousand_frames && outcome.frames % 1000 == 0) every_thousand_frames(outcome);
     }
   } catch (const HeadlessExit&) {
     outcome.ended = true;

@@ -4,6 +4,7 @@
 // all play with it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct PlayOutcome {
@@ -33,4 +34,6 @@ bool start_game_from_title();
 
 // Plays until `levels_to_clear` levels have been cleared, the program ends, `frame_limit` passes
 // have run, or (stall_limit > 0) that many passes went by without a brick removed or a level change.
-PlayOutcome play_levels(int levels_to_clear, int frame_limit, int stall_limit = 0);
+// every_thousand_frames, when given, hears how far the play has got after each thousand passes.
+PlayOutcome play_levels(int levels_to_clear, int frame_limit, int stall_limit = 0,
+                        const std::function<void(const PlayOutcome&)>& every_thousand_frames = {});

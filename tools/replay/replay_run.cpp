@@ -39,10 +39,27 @@ LevelFigures& current_level(ReplayReport& report, bool title) {
   return report.levels.back();
 }
 
+// The figures whose final frame is the frame shown last, not digested yet: the replay works a
+// frame out only when it prints its digest.
+struct Undigested {
+  int level = -1;  // index in the report's levels, -1 for none
+};
+
+void digest_final_frame(ReplayReport& report, Undigested& undigested) {
+  if (undigested.level < 0) return;
+  report.levels[std::size_t(undigested.level)].final_digest = frame_digest();
+  undigested.level = -1;
+}
+
 // One pass, and what it showed: a frame, or a level (re)load after a lost ball.
-void run_one_pass(ReplayReport& report, int digest_every) {
+void run_one_pass(ReplayReport& report, int digest_every, Undigested& undigested) {
   HeadlessBench& b = bench();
   const bool title = game.loop_entry == TITLE_LOOP || game.title_shown == 0;  // the first pass shows the title
+  // Levels change only in passes that show nothing, so a frame of another level can only come
+  // after a pass like that: the frame shown last, still there, is the final one of its level.
+  if (undigested.level >= 0 && (undigested.level != int(report.levels.size()) - 1 ||
+                                report.levels.back().level_number != (title ? 0 : game.level_number)))
+    digest_final_frame(report, undigested);
   const int flips_before = b.flips, level_before = game.level_number;
   const std::size_t sounds_before = b.sounds.size();
   run_pass();
@@ -51,9 +68,12 @@ void run_one_pass(ReplayReport& report, int digest_every) {
   if (b.flips != flips_before) {
     LevelFigures& level = current_level(report, title);
     level.frames += 1;
-    level.final_digest = frame_digest();
     report.frames += 1;
-    if (digest_every > 0 && report.frames % digest_every == 0) report.digests.push_back(level.final_digest);
+    undigested.level = int(report.levels.size()) - 1;
+    if (digest_every > 0 && report.frames % digest_every == 0) {
+      digest_final_frame(report, undigested);
+      report.digests.push_back(level.final_digest);
+    }
   } else if (!title && game.level_number == level_before) {
     for (std::size_t i = sounds_before; i < b.sounds.size(); ++i)
       if (b.sounds[i].number == SOUND_BALL_LOST) current_level(report, false).balls_lost += 1;
@@ -69,7 +89,7 @@ void run_one_pass(ReplayReport& report, int digest_every) {
 // Four independent lanes of multiply and shift over pixel pairs: a whole frame in a fraction of
 // the time it takes to draw, so every frame of a long game can be compared.
 uint64_t frame_digest() {
-  const Surface& shown = bench().last_shown;
+  const Surface& shown = shown_frame();
   constexpr uint64_t MIX = 0x9e3779b97f4a7c15ULL;
   uint64_t lanes[4] = {1, 2, 3, 4};
   const uint32_t* pixels = shown.pixels.data();
@@ -105,13 +125,17 @@ ReplayReport replay_recording(const std::string& bytes, int digest_every) {
     report.ending = "refused";
     return report;
   }
+  // Nobody sees the frames: each is worked out only if its digest is printed.
+  set_compose_mode(COMPOSE_WHEN_LOOKED_AT);
+  Undigested undigested;
   try {
     start_up();
-    for (;;) run_one_pass(report, digest_every);
+    for (;;) run_one_pass(report, digest_every, undigested);
   } catch (const HeadlessExit&) {
   } catch (const HeadlessStuck&) {
     report.message = "the game waited on input the recording does not hold";
   }
+  digest_final_frame(report, undigested);
   for (const BoxRecord& box : bench().boxes) report.boxes.push_back(box.title + " | " + one_line(box.text));
   report.recorded_version = replay_header().game_version;
   const ReplayEnd& end = replay_end();
