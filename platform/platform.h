@@ -215,8 +215,10 @@ int platform_replay_from(const char* file_name);
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 
 // A modal box with one OK button over the game window, the pointer given back to reach it; returns once it is closed.
-// When no box can be shown, title and text go to standard error. In a replay the game's own boxes are drawn over the
-// last frame for a moment and go by themselves: nobody is there to close them.
+// Meanwhile the window keeps showing the last frame shown, whatever passes over it. Title and text go to standard
+// error too wherever the box cannot have reached the player (no display, no video, or the box failed). In a replay the
+// game's own boxes are drawn over the last frame shown (never over one the game abandoned) for a moment and go by
+// themselves: nobody is there to close them.
 void platform_message_box(const char* title, const char* text);
 // Sleeps; 0 or less returns at once.
 void platform_wait_ms(int milliseconds);

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+struct Surface;
+
 struct SdlDevices {
   bool video_ready = false;  // SDL video and events are up on a real display
   SDL_Window* window = nullptr;
@@ -17,26 +19,34 @@ struct SdlDevices {
   bool window_changed = true;          // resized, uncovered or fullscreen changed: bars and all go out again
   int windowed_x = 0, windowed_y = 0;  // client place and size given back when fullscreen ends
   int windowed_width = 0, windowed_height = 0;
-  bool focus_seen = false;  // the window has had the keyboard focus at least once
-  bool focused = false;     // it has it now
+  bool focus_seen = false;   // the window has had the keyboard focus at least once
+  bool focused = false;      // it has it now
+  bool repaint_due = false;  // uncovered or resized since the window last got a picture
+  bool flipping = false;     // a flip is taking the events: its own picture follows
 };
 
 SdlDevices& sdl_devices();
 
 // SDL video and events on a real display (not an offscreen or dummy driver); true once up.
 bool bring_up_video();
-// Empties SDL's event queue into the keyboard and mouse records; window events need nothing more.
+// Empties SDL's event queue into the keyboard and mouse records; a window uncovered or resized gets
+// the last frame again at once, so it stays whole while the game is paused or shows a box.
 void take_pending_events();
 // Asks the window manager for a title bar, close button and sizing border, without minimise or maximise.
 void ask_for_move_resize_close(SDL_Window* window);
 // Frees the window, its renderer or surface view.
 void close_video();
-// Shows the whole back buffer in the window as a flip does, without a frame's count or pace.
+// Shows the whole back buffer in the window as a flip does, without a frame's count or pace; it is
+// then the last frame shown.
 void present_back_buffer();
 // Where the back buffer is shown in the window, in window pixels.
 SDL_Rect picture_in_window();
 // What the level editor reads of an event: the pointer's place, both buttons, the wheel, key presses, the close button.
 void take_desktop_event(const SDL_Event& event);
+// The last frame shown in the window (black before the first), at the back buffer's size.
+const Surface& last_frame_shown();
+// Shows the last frame shown again, at the window's current size (black before the first).
+void repaint_last_frame();
 // Puts the game's pointer at the middle of a screen of this size, where the paddle waits at the start.
 void centre_pointer(int width, int height);
 // Leaves relative mouse mode: the system pointer shows and moves freely again.

@@ -48,13 +48,9 @@ void take_window_event(int what) {
       give_back_pointer();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      d.window_changed = true;
-      break;
     case SDL_WINDOWEVENT_EXPOSED:
       d.window_changed = true;
-      // The window surface still holds the last frame: shown again at once, it stays in the
-      // window through a pause too. (After a resize SDL refuses, and the next flip draws anew.)
-      if (d.last_window_surface && !d.texture) SDL_UpdateWindowSurface(d.window);
+      d.repaint_due = true;
       break;
     default:
       break;
@@ -100,6 +96,9 @@ void take_pending_events() {
   if (!sdl_devices().video_ready) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) take_event(event);
+  SdlDevices& d = sdl_devices();
+  if (d.repaint_due && !d.flipping) repaint_last_frame();
+  d.repaint_due = false;
 }
 
 void give_back_pointer() {

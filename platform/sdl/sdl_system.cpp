@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -73,6 +76,10 @@ void show_passing_box(const char* title, const char* text) {
     return;
   }
   const std::vector<uint32_t> kept = screen.pixels;
+  // Over the frame the player saw last, not over the one the game was drawing when the box came
+  // (a frame abandoned for the next level shows no ball, no paddle).
+  const Surface& last = last_frame_shown();
+  if (last.pixels.size() == screen.pixels.size()) screen.pixels = last.pixels;
   std::vector<std::string> lines(1, title ? title : "");
   lines.emplace_back();
   for (const char* c = text ? text : ""; *c; ++c) {
@@ -97,6 +104,31 @@ void show_passing_box(const char* title, const char* text) {
   d.window_changed = true;  // the next flip covers the box again, wherever the frame changed
 }
 
+// SDL's box blocks the thread that shows it until OK. Shown from a thread of its own, it leaves the
+// game's thread free to keep the window whole meanwhile: uncovered, the box dragged over it, or
+// resized, the window gets the last frame again instead of keeping pieces of the box.
+int show_box_keeping_window(const char* title, const char* text, SDL_Window* window) {
+  std::atomic<bool> closed(false);
+  int answer = -1;
+  const auto show = [&] {
+    answer = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, window);
+    closed = true;
+  };
+  std::thread box;
+  try {
+    box = std::thread(show);
+  } catch (const std::system_error&) {
+    show();  // no thread to be had: the box alone, as SDL shows it
+    return answer;
+  }
+  while (!closed) {
+    take_pending_events();
+    SDL_Delay(10);
+  }
+  box.join();
+  return answer;
+}
+
 }  // namespace
 
 void platform_message_box(const char* title, const char* text) {
@@ -111,8 +143,7 @@ void platform_message_box(const char* title, const char* text) {
   // SDL's word is not enough: without a display it hands the box to a helper such as zenity,
   // which cannot show it either and still counts as a box closed. Wherever the box cannot have
   // reached the player, the player reads it in the terminal, and the game goes on as after OK.
-  const bool shown =
-      display_named() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, d.window) == 0;
+  const bool shown = display_named() && show_box_keeping_window(title, text, d.window) == 0;
   if (!shown || !d.video_ready) say_in_terminal(title, text);
   take_pending_events();
 }

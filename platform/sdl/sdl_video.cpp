@@ -71,6 +71,25 @@ void log_flip() {
   }
 }
 
+// The last frame shown in the window. While the game shows none (a pause, a message box) the back
+// buffer already holds part of the next frame, so a window uncovered or resized meanwhile gets
+// this one again. Kept up to date at each flip by copying only what changed.
+Surface last_shown;
+bool last_shown_whole_due = true;  // the next flip copies it all: something else was shown since
+
+void keep_last_shown(const Surface& screen) {
+  const std::vector<ScreenRect>* changes = screen_changes_since_shown();
+  if (last_shown_whole_due || !changes || last_shown.width != screen.width || last_shown.height != screen.height) {
+    last_shown = screen;
+    last_shown_whole_due = false;
+    return;
+  }
+  for (const ScreenRect& r : *changes)
+    for (int row = r.y; row < r.y + r.height; ++row)
+      std::memcpy(&last_shown.pixels[std::size_t(row) * screen.width + r.x],
+                  &screen.pixels[std::size_t(row) * screen.width + r.x], std::size_t(r.width) * 4);
+}
+
 bool has_render_driver(const char* name) {
   const int count = SDL_GetNumRenderDrivers();
   for (int i = 0; i < count; ++i) {
@@ -179,9 +198,8 @@ void present_to_window_surface(const Surface& screen) {
   d.window_changed = false;
 }
 
-void present_with_renderer() {
+void present_with_renderer(const Surface& screen) {
   SdlDevices& d = sdl_devices();
-  const Surface& screen = screen_surface();
   SDL_UpdateTexture(d.texture, nullptr, screen.pixels.data(), screen.width * 4);
   int output_width = 0, output_height = 0;
   SDL_GetRendererOutputSize(d.renderer, &output_width, &output_height);
@@ -193,6 +211,13 @@ void present_with_renderer() {
   }
   SDL_RenderCopy(d.renderer, d.texture, nullptr, &picture);
   SDL_RenderPresent(d.renderer);
+}
+
+void present_picture(const Surface& picture) {
+  if (sdl_devices().texture)
+    present_with_renderer(picture);
+  else
+    present_to_window_surface(picture);
 }
 
 bool open_renderer(int width, int height) {
@@ -260,10 +285,20 @@ void present_back_buffer() {
   const Surface& screen = screen_surface();
   if (!d.window || screen.width == 0) return;
   d.window_changed = true;  // what was drawn may be outside the record of changes: all of it goes
-  if (d.texture)
-    present_with_renderer();
-  else
-    present_to_window_surface(screen);
+  present_picture(screen);
+  last_shown = screen;
+  last_shown_whole_due = true;
+}
+
+const Surface& last_frame_shown() { return last_shown; }
+
+void repaint_last_frame() {
+  SdlDevices& d = sdl_devices();
+  if (!d.window || last_shown.width == 0) return;
+  d.window_changed = true;
+  present_picture(last_shown);
+  // The window now holds this frame: the next flip sends the whole of its own.
+  d.window_changed = true;
 }
 
 // ---- start-up checks
@@ -306,6 +341,9 @@ void platform_open_screen(int width, int height) {
   }
   d.window_changed = true;
   software_open_screen(width, height);
+  // Until the first flip, the window shows black.
+  last_shown = screen_surface();
+  last_shown_whole_due = true;
   // The paddle starts where start-up put it, in the middle, until the player moves the mouse.
   centre_pointer(width, height);
   next_frame_deadline = monotonic_ns();
@@ -369,11 +407,11 @@ void platform_flip() {
   const Surface& screen = screen_surface();
   if (!d.window || screen.width == 0) return;
   log_flip();
+  d.flipping = true;  // the window gets the new frame below, not the last one again
   take_pending_events();
-  if (d.texture)
-    present_with_renderer();
-  else
-    present_to_window_surface(screen);
+  d.flipping = false;
+  present_picture(screen);
+  keep_last_shown(screen);
   screen_shown();
   hold_pace();
 }
