@@ -154,6 +154,8 @@ int platform_close_asked();
 void sound_register_wav(int number, const unsigned char* data, std::size_t size);
 // Stops that number's voice and plays it once from its start; other numbers keep playing; an empty number does nothing.
 void sound_play(int number);
+// Stops every voice at once; the numbers stay registered and play again when asked.
+void sound_stop_all();
 
 // ---- Files -----------------------------------------------------------------------------------
 // Handles are > 0; 0 means the file could not be opened. Reads past the end give 0 and empty lines.

@@ -30,4 +30,7 @@ void register_assets() {
 
 int picture(int number) { return picture_handle(number); }
 
-void play_sound(int number) { sound_play(number); }
+void play_sound(int number) {
+  if (game.sound_off) return;  // M silenced the game
+  sound_play(number);
+}

@@ -177,6 +177,11 @@ void answer_command_line(int argument_count, char** arguments) {
                "Utilisation : pavolta [--help | --version | --levels [JEU]] [--record FICHIER | --replay FICHIER]\n"
                "Casse-briques : la souris guide la raquette, le bouton gauche lance la balle,\n"
                "Espace commence la partie, Échap la termine, Page préc./Page suiv. règlent la vitesse.\n"
+               "Sans souris : les touches de part et d'autre de S (Q et D en AZERTY, A et D en QWERTY)\n"
+               "guident la raquette, Espace lance la balle et tire ; M coupe ou rend tout le son.\n"
+               "Manette : stick gauche ou croix pour la raquette, bouton du bas (A, croix) pour lancer et\n"
+               "tirer, Start = Espace, bouton de gauche (X, carré) = C, gâchettes hautes = Page préc./suiv.,\n"
+               "Back tenu une seconde = Échap ; débrancher la manette met le jeu en pause.\n"
                "\n"
                "Le jeu lit nivo1.zor, nivo2.zor, ... dans le dossier courant s'il y trouve nivo1.zor,\n"
                "sinon à côté du programme, sinon dans ses dossiers :\n"
@@ -184,6 +189,7 @@ void answer_command_line(int argument_count, char** arguments) {
                "  vos niveaux         %s  (un nivoN.zor y remplace celui du jeu)\n"
                "  réglage de vitesse  %s%s\n"
                "  niveau atteint      %s%s  (le titre propose d'y reprendre)\n"
+               "  son coupé (M)       %s%s\n"
                "($XDG_DATA_HOME/pavolta/ et $XDG_CONFIG_HOME/pavolta/, par défaut sous ~/.local/share et ~/.config)\n"
                "\n"
                "  --help             affiche cette aide\n"
@@ -194,7 +200,8 @@ void answer_command_line(int argument_count, char** arguments) {
                "  --replay FICHIER   rejoue la partie gardée dans FICHIER\n",
                installed.empty() ? "(inconnu)" : installed.c_str(), players.empty() ? "(inconnu)" : players.c_str(),
                settings.empty() ? "(inconnu)/" : settings.c_str(), SPEED_FILE_NAME,
-               settings.empty() ? "(inconnu)/" : settings.c_str(), REPRISE_FILE_NAME);
+               settings.empty() ? "(inconnu)/" : settings.c_str(), REPRISE_FILE_NAME,
+               settings.empty() ? "(inconnu)/" : settings.c_str(), SOUND_FILE_NAME);
   std::fflush(out);
   platform_exit(asked ? 0 : 2);
 }

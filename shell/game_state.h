@@ -50,6 +50,7 @@ constexpr int KEY_0 = 11;
 constexpr int KEY_P = 25;
 constexpr int KEY_ENTER = 28;
 constexpr int KEY_C = 46;
+constexpr int KEY_M = 50;
 constexpr int KEY_ALT = 56;
 constexpr int KEY_SPACE = 57;
 constexpr int KEY_F11 = 87;
@@ -129,6 +130,10 @@ struct GameState {
   int32_t fullscreen_key_was_held;  // F11 or Alt+Enter was held at the last display-key test
   int32_t continue_record;          // highest level reached in earlier runs, from reprise.txt; 0 = none
   int32_t continue_level;           // where C on the title starts: the record when above 1 with a file; 0 = no offer
+
+  // ---- the sound switch
+  int32_t sound_off;           // 1 while M has silenced the game (kept in son.txt)
+  int32_t sound_key_was_held;  // M was held at the last sound-key test
 
   // ---- level
   int32_t level_number;                               // current level, from 1

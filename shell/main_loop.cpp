@@ -53,6 +53,7 @@ void play_frame() {
   draw_paddle();
   handle_display_keys();
   handle_speed_keys();
+  handle_sound_key();
   draw_status_line();
   show_frame_and_wait();
 
@@ -104,6 +105,7 @@ void run_title_frame() {
   draw_stars();
   move_title_ball();
   keyboard_snapshot();
+  handle_sound_key();
   draw_title_texts();
   title_start_key();
   if (restart_requested()) return;

@@ -43,10 +43,17 @@ void handle_speed_keys();
 // "vitesse= " and the value, at (10, field_height - 50).
 void show_frame_delay();
 
+// ---- the sound switch
+// sound_off from son.txt: off only when its first line is "0"; a missing or unreadable file leaves the sound on.
+void read_sound_setting();
+// M switches every sound off (what is playing stops) or on again, on the press, and keeps the choice in son.txt.
+void handle_sound_key();
+
 // ---- where the game's files are
 // The game's settings files, kept in the settings folder; every one of them is named to the platform at start-up.
 inline constexpr const char* SPEED_FILE_NAME = "vitesse.txt";    // the ball speed, one signed byte
 inline constexpr const char* REPRISE_FILE_NAME = "reprise.txt";  // the highest level reached, a line of digits
+inline constexpr const char* SOUND_FILE_NAME = "son.txt";        // the sound switch: "0" off, anything else on
 // --version and --help print and end the program with status 0; --record FILE and --replay FILE
 // start recording or replaying and return, or end it with status 1 when they cannot; anything
 // else prints the usage to standard error and ends it with status 2; without arguments it returns.

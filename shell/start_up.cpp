@@ -97,9 +97,10 @@ void start_up() {
   }
   find_game_files();
   // Recorded games keep what the game reads of its settings, and a replay writes none of them.
-  file_note_settings({SPEED_FILE_NAME, reprise_file_name()});
+  file_note_settings({SPEED_FILE_NAME, reprise_file_name(), SOUND_FILE_NAME});
   read_frame_delay();
   read_continue_level();
+  read_sound_setting();
   game.big_paddle_bounces = 0;
   game.ball_kind = BALL_NORMAL;
   game.atom_frame = 1;

@@ -164,6 +164,8 @@ void sound_register_wav(int number, const unsigned char* data, std::size_t size)
   if (readable_wave(data, size)) bench().registered_sounds.push_back(number);
 }
 
+void sound_stop_all() { bench().sound_stops += 1; }
+
 void sound_play(int number) {
   HeadlessBench& b = bench();
   // Only registered numbers make a sound; the record keeps every request so tests see the game's asks.

@@ -67,6 +67,7 @@ struct HeadlessBench {
   std::vector<int> random_requests;  // the n of every platform_random_number(n), in order
   std::vector<TextRecord> texts;
   int flips = 0;
+  int sound_stops = 0;  // calls of sound_stop_all
   int snapshots_since_flip = 0;
   int tick = 0;  // fake clock, advanced by waits
 

@@ -57,6 +57,10 @@ void sound_register_wav(int number, const unsigned char* data, std::size_t size)
   if (Mix_Chunk* chunk = Mix_LoadWAV_RW(image, 1)) sound.chunks[number] = chunk;
 }
 
+void sound_stop_all() {
+  if (sound.open) Mix_HaltChannel(-1);
+}
+
 void sound_play(int number) {
   auto found = sound.chunks.find(number);
   if (found == sound.chunks.end()) return;
