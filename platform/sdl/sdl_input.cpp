@@ -26,10 +26,24 @@ struct InputRecord {
 
 InputRecord input;
 
+// The modifiers of a chord such as Alt+Enter, by SDL scan code.
+constexpr SDL_Scancode MODIFIER_KEYS[] = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LALT,
+                                          SDL_SCANCODE_LGUI,  SDL_SCANCODE_RCTRL,  SDL_SCANCODE_RSHIFT,
+                                          SDL_SCANCODE_RALT,  SDL_SCANCODE_RGUI};
+
 void take_key(const SDL_KeyboardEvent& key, bool down) {
   const int code = game_scan_code(int(key.keysym.scancode));
   if (code <= 0 || code >= GAME_SCAN_CODE_COUNT) return;
-  if (down && !key.repeat) input.key_tapped[code] = true;
+  if (down && !key.repeat) {
+    input.key_tapped[code] = true;
+    // A quick chord often has its modifier go down a frame before the key and both come up
+    // together: the modifier held when the key went down counts with it in the next snapshot.
+    for (SDL_Scancode modifier : MODIFIER_KEYS) {
+      const int held = game_scan_code(int(modifier));
+      if (held > 0 && held < GAME_SCAN_CODE_COUNT && held != code && input.key_down[held])
+        input.key_tapped[held] = true;
+    }
+  }
   input.key_down[code] = down;
 }
 
