@@ -12,7 +12,7 @@
 // ---- Start-up checks -------------------------------------------------------------------------
 // Each returns 1 when the service is ready, 0 when it cannot be brought up.
 
-// Mouse input (and where relative picture names are looked up); the game does not test the answer.
+// Mouse input; the game does not test the answer.
 int platform_init_mouse();
 // Keyboard input; it needs a real display, so 0 where there is none.
 int platform_init_keyboard();
@@ -91,7 +91,7 @@ void sprite3d_draw(int number, int x, int y, int opacity);
 // Registers a BMP file image held in memory under `number`; returns its handle (> 0), or 0 if it cannot be read.
 int picture_register_bmp(int number, const unsigned char* data, std::size_t size);
 // Loads a BMP (any form) or JPEG file of at most 4096 pixels a side under `number`, freeing what that number held; a
-// relative name is taken from the program's folder. Returns the handle, or 0 (number left empty) if the file is
+// relative name is taken from the current folder. Returns the handle, or 0 (number left empty) if the file is
 // missing, unreadable, too large or not a regular file.
 int picture_load_file(int number, const char* file_name);
 // Empties picture `number`.

@@ -63,6 +63,13 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
+std::string bundled_folder_of(const std::string& program, const std::string& data_from_program) {
+  if (program.empty()) return "";
+  const std::string beside_program = as_folder(program);
+  if (file_present(beside_program + FIRST_LEVEL)) return beside_program;  // the build tree
+  return as_folder(tidy_path(beside_program + data_from_program));
+}
+
 std::string installed_data_folder() {
   const std::string program = program_folder();
   if (program.empty()) return "";
@@ -86,6 +93,7 @@ void find_bundled_files() {
   game.player_level_folder = "";
   game.settings_folder = "";
   game.files_installed = 0;
+  game.bundled_folder = "";               // asked for only by a level without its own backdrop
   if (file_present(FIRST_LEVEL)) return;  // a folder of levels: played as it is
 
   const std::string program = program_folder();
@@ -127,15 +135,24 @@ std::string level_file_path(const std::string& name) {
   return game.data_folder + name;
 }
 
-std::string backdrop_file_path(const std::string& level_path, const std::string& backdrop) {
+std::string find_backdrop(const std::string& level_path, const std::string& backdrop,
+                          const std::string& bundled_folder) {
   if (backdrop.empty() || backdrop[0] == '/') return backdrop;
-  const std::string level_folder = folder_of(level_path);
-  if (level_folder.empty()) return backdrop;  // the picture service looks beside the program
-  const std::string beside_level = level_folder + backdrop;
-  // A player's level may use a backdrop of the bundled set without copying it.
-  if (game.files_installed && !file_present(beside_level) && file_present(game.data_folder + backdrop))
-    return game.data_folder + backdrop;
-  return beside_level;
+  // Beside the level: the bare name when the level lies in the current folder.
+  const std::string beside_level = folder_of(level_path) + backdrop;
+  if (file_present(beside_level) || bundled_folder.empty()) return beside_level;
+  // A level of the player's, or a copy of a bundled one, may use a bundled backdrop without copying it.
+  const std::string bundled = bundled_folder + backdrop;
+  return file_present(bundled) ? bundled : beside_level;
+}
+
+std::string backdrop_file_path(const std::string& level_path, const std::string& backdrop) {
+  const std::string beside_level = find_backdrop(level_path, backdrop, "");
+  if (backdrop.empty() || file_present(beside_level)) return beside_level;
+  // Where the game's own backdrops are is asked only now, so a game whose levels have their
+  // backdrops beside them asks the file system nothing more (and a recorded game holds no more).
+  if (game.bundled_folder.empty()) game.bundled_folder = bundled_folder_of(program_folder(), PAVOLTA_DATA_FROM_PROGRAM);
+  return find_backdrop(level_path, backdrop, game.bundled_folder);
 }
 
 void answer_command_line(int argument_count, char** arguments) {

@@ -119,7 +119,9 @@ struct GameState {
   int32_t speed_write_reported;  // 1 once a failed write of the setting has been shown in a box
 
   // ---- where the game's files are (found once at start-up; "" = the current folder)
-  std::string data_folder;          // the bundled levels and backdrops, ending in '/'
+  std::string data_folder;  // the folder the levels are played from, ending in '/'
+  std::string
+      bundled_folder;  // the levels and backdrops that come with the game, ending in '/'; "" = not looked for yet
   std::string player_level_folder;  // the player's own levels, played first; "" = none
   std::string settings_folder;      // where vitesse.txt and reprise.txt are kept, ending in '/'
   int32_t files_installed;          // 1 when the game plays from its installed data folder

@@ -33,7 +33,6 @@ void headless_reset() {
   software_reset();
   random_generator_reset();
   bench() = HeadlessBench();
-  set_program_folder("");
 }
 
 std::vector<int> sounds_in_frame(int frame) {

@@ -303,11 +303,7 @@ void repaint_last_frame() {
 
 // ---- start-up checks
 
-int platform_init_mouse() {
-  // Relative backdrop names are looked up beside the program, wherever it is started from.
-  set_program_folder(program_folder());
-  return bring_up_video() ? 1 : 0;
-}
+int platform_init_mouse() { return bring_up_video() ? 1 : 0; }
 
 int platform_init_keyboard() { return bring_up_video() ? 1 : 0; }
 

@@ -62,7 +62,6 @@ struct Compositor {
   // When composing every frame: the frame shown last, kept up to date place by place.
   Surface shown;
   long long pixels_composed = 0, pixels_copied_for_shown = 0;
-  std::string program_folder;
 };
 
 Compositor& compositor() {
@@ -395,8 +394,6 @@ const Surface* picture_surface(int number) {
   return valid_picture_number(number) ? compositor().pictures[number].get() : nullptr;
 }
 
-void set_program_folder(const std::string& folder) { compositor().program_folder = folder; }
-
 void software_reset() {
   Compositor& c = compositor();
   c.screen = Surface();
@@ -564,7 +561,6 @@ int picture_load_file(int number, const char* file_name) {
   c.picture_generation += 1;
   std::string path = file_name ? file_name : "";
   if (path.empty()) return 0;
-  if (path[0] != '/' && !c.program_folder.empty()) path = c.program_folder + "/" + path;
   std::string bytes;
   const long long length = read_game_file(file_name, path, bytes);
   auto picture = std::make_unique<Surface>();

@@ -129,8 +129,6 @@ int random_generator_draw(int n);
 void random_generator_set_state(uint32_t state);
 void random_generator_reset();
 
-// Where relative backdrop names are looked up ("" = the current folder).
-void set_program_folder(const std::string& folder);
 // Forgets every sprite, picture and the back buffer, and closes open files (tests start afresh).
 void software_reset();
 void close_all_files();

@@ -100,4 +100,22 @@ poll 30 play_mine || fail "the player's bricks are not shown (row: $(lit_in 8 20
 keep_shot "$SHOT" installed-players-level
 echo "the player's own level 1 is played: its row of bricks at y = 200 is lit ($(lit_in 8 200 620 16) pixels)"
 end_with_escape
+
+# ---- a folder of copies of the bundled level 1 and its backdrop: the backdrop is the copy beside it
+COPIES=$WORK/copies
+mkdir -p "$COPIES"
+cp "$prefix/share/games/pavolta/nivo1.zor" "$prefix/share/games/pavolta/fond1.jpg" "$COPIES/"
+(cd "$COPIES" && exec "$prefix/games/pavolta") >"$WORK/game.log" 2>&1 &
+GAME_PID=$!
+poll 60 first_box_is_thanks || fail "the thanks box never showed in the folder of copies"
+close_thanks_box
+# fond1.jpg is a dark nebula: above the bricks almost every pixel of it is faintly lit, where a
+# black field shows only its stars.
+faint_in() { $PIXELS lit "$SHOT" --origin "$ORIGIN" --scale "$SCALE" --threshold 20 --x "$1" --y "$2" --w "$3" --h "$4"; }
+copies_shown() { shoot; [ "$(faint_in 0 40 800 90)" -ge 30000 ] && [ "$(lit_in 96 144 576 32)" -ge 3000 ]; }
+play_copies() { hold_key space; poll 2 copies_shown; }
+poll 30 play_copies || fail "no backdrop behind the copied level 1 (faintly lit above the bricks: $(faint_in 0 40 800 90) of 72000)"
+keep_shot "$SHOT" installed-copies
+echo "the copied level 1 is played over its backdrop: $(faint_in 0 40 800 90) of 72000 pixels above the bricks are lit"
+end_with_escape
 echo "PASS"

@@ -150,7 +150,7 @@ TEST_P(EclairLevel, IsFitToPlayAndClearedByTheScriptedPlayer) {
     EXPECT_LE(b.x + level.brick_width - BRICK_DRAW_SHIFT, 640);
     EXPECT_LE(b.y + level.brick_height, 480 - 150) << "clear of the paddle's rows";
   }
-  CheckReport report = check_level(level, folder);
+  CheckReport report = check_level(level, folder + "/nivo" + std::to_string(GetParam()) + ".zor");
   for (const std::string& line : report.findings)
     for (const char* worry : {"outside", "hidden", "overlap", "paddle", "missing", "cannot"})
       EXPECT_EQ(line.find(worry), std::string::npos) << line;

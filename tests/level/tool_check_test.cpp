@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/platform.h"
 #include "platform/software/software.h"
+#include "shell/shell.h"
 #include "tests/level/fixtures.h"
 #include "tests/support/harness.h"
 #include "tools/levels/level_tool.h"
@@ -57,7 +59,7 @@ class CheckPlayTest : public GameTest, public testing::WithParamInterface<PlayCa
 
 TEST_P(CheckPlayTest, ReportsTheFramesOrThatTheLevelWasNotCleared) {
   const LevelDescription level = compiled_level(GetParam().text);
-  CheckReport report = check_level(level, ".");
+  CheckReport report = check_level(level, "nivo1.zor");
   ASSERT_FALSE(report.cannot_be_cleared) << "the quick findings already know";
   check_by_playing(level, report, CHECK_FRAME_LIMIT, GetParam().cleared ? CHECK_STALL_LIMIT : TEST_STALL_LIMIT);
   EXPECT_EQ(report.cannot_be_cleared, !GetParam().cleared);
@@ -74,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(EachLevel, CheckPlayTest, testing::ValuesIn(play_cases(
 TEST(LevelCheck, OverlappingBricksMakeOneLinePerGroup) {
   std::string stacked;
   for (int i = 0; i < 925; ++i) stacked += "brick 1 0 0\n";
-  const CheckReport report = check_level(compiled_level(stacked), ".");
+  const CheckReport report = check_level(compiled_level(stacked), "nivo1.zor");
   EXPECT_EQ(lines_starting(report, "overlap: "), 1);
   EXPECT_NE(line_starting(report, "overlap: ").find("a group of 925 bricks"), std::string::npos);
   EXPECT_NE(line_starting(report, "overlap: ").find(" and 920 more"), std::string::npos);
@@ -84,7 +86,7 @@ TEST(LevelCheck, OverlappingBricksMakeOneLinePerGroup) {
   const CheckReport apart =
       check_level(compiled_level("brick 1 100 100\nbrick 2 100 100\nbrick 3 400 100\nbrick 4 400 100\n"
                                  "brick 5 400 300\nbrick 5 420 300\nbrick 5 440 300\nbrick 6 700 400\n"),
-                  ".");
+                  "nivo1.zor");
   EXPECT_EQ(lines_starting(apart, "overlap: "), 3);
   EXPECT_NE(line_starting(apart, "overlap: a group of 3 bricks"), "");
 }
@@ -98,15 +100,15 @@ TEST_F(BackdropCheckTest, ABackdropTheGameCannotDecodeIsReported) {
   write_file("text.jpg", "this is not a picture");
   for (const char* name : {"cut.bmp", "text.jpg"}) {
     const CheckReport report =
-        check_level(compiled_level(std::string("backdrop ") + name + "\nbrick 1 100 100\n"), ".");
+        check_level(compiled_level(std::string("backdrop ") + name + "\nbrick 1 100 100\n"), "nivo1.zor");
     EXPECT_EQ(line_starting(report, "unreadable backdrop: the game cannot decode " + std::string(name)).empty(), false)
         << name;
     EXPECT_FALSE(report.cannot_be_cleared);
   }
-  const CheckReport report = check_level(compiled_level("backdrop good.bmp\nbrick 1 100 100\n"), ".");
+  const CheckReport report = check_level(compiled_level("backdrop good.bmp\nbrick 1 100 100\n"), "nivo1.zor");
   EXPECT_EQ(lines_starting(report, "unreadable backdrop"), 0);
   EXPECT_EQ(line_starting(report, "backdrop: "), "backdrop: good.bmp, 64 x 32 drawn from the top-left corner");
-  const CheckReport absent = check_level(compiled_level("backdrop gone.bmp\nbrick 1 100 100\n"), ".");
+  const CheckReport absent = check_level(compiled_level("backdrop gone.bmp\nbrick 1 100 100\n"), "nivo1.zor");
   EXPECT_EQ(lines_starting(absent, "missing backdrop: gone.bmp"), 1);
 }
 
@@ -164,6 +166,77 @@ TEST(LevelCheck, ALongCheckSaysHowFarThePlayHasGot) {
   }
 }
 
+// A level of the player's that names a backdrop of the game's own: the tool finds it where the
+// game does, beside the level first, then among the game's.
+TEST_F(BackdropCheckTest, ABackdropIsLookedUpAsTheGameLooksItUp) {
+  const std::string bundled = folder + "/bundled/";
+  std::filesystem::create_directories(bundled);
+  std::filesystem::create_directories("players");
+  write_file(bundled + "fond1.bmp", bmp_bytes(solid(64, 32, 0x203040)));
+  const LevelDescription level = compiled_level("backdrop fond1.bmp\nbrick 1 100 100\n");
+  const CheckReport report = check_level(level, "players/nivo17.zor", bundled);
+  EXPECT_EQ(lines_starting(report, "missing backdrop"), 0);
+  EXPECT_EQ(line_starting(report, "backdrop: "),
+            "backdrop: " + bundled + "fond1.bmp (the game's own), 64 x 32 drawn from the top-left corner");
+  EXPECT_EQ(backdrop_file_path("players/nivo17.zor", "fond1.bmp"), "players/fond1.bmp")
+      << "the game without a bundled set looks only beside the level";
+  game.bundled_folder = bundled;
+  EXPECT_EQ(backdrop_file_path("players/nivo17.zor", "fond1.bmp"), bundled + "fond1.bmp");
+
+  write_file("players/fond1.bmp", bmp_bytes(solid(32, 16, 0x102030)));
+  EXPECT_EQ(line_starting(check_level(level, "players/nivo17.zor", bundled), "backdrop: "),
+            "backdrop: fond1.bmp, 32 x 16 drawn from the top-left corner")
+      << "the level's own comes first";
+  EXPECT_EQ(lines_starting(check_level(level, "elsewhere/nivo17.zor", ""), "missing backdrop: fond1.bmp"), 1);
+}
+
+using RenderTest = GameTest;
+
+int lit_pixels(const RgbImage& image, int left, int top, int width, int height) {
+  int lit = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x) lit += image.pixels[std::size_t(y) * image.width + x] != 0;
+  return lit;
+}
+
+// The picture is the game's own first frame of play, pixel for pixel: bricks, the backdrop found
+// among the game's own, stars, atoms, and the ball resting on the paddle under the centred pointer.
+TEST_F(RenderTest, TheFirstFrameOfPlayWithThePaddleAndTheRestingBall) {
+  const std::string bundled = folder + "/bundled/";
+  std::filesystem::create_directories(bundled);
+  write_file(bundled + "fond1.bmp", bmp_bytes(solid(640, 100, 0x203040)));
+  const LevelDescription level =
+      compiled_level("field 640 480\nbricks 32 16\nbackdrop fond1.bmp\nbrick 1 100 200\nbrick 9 300 200\n");
+  std::string trouble;
+  const RgbImage image = render_level(level, "nivo1.zor", bundled, trouble);
+  ASSERT_EQ(image.width, 640) << trouble;
+  ASSERT_EQ(image.height, 464);
+
+  LevelSpec spec;
+  spec.field_width = 640;
+  spec.field_height = 480;
+  spec.bricks = {{1, 100, 200}, {9, 300, 200}};
+  spec.backdrop = bundled + "fond1.bmp";
+  reset_game_state();
+  start_playing({spec});
+  bench().pointer_x = 320;
+  bench().pointer_y = 232;
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);
+  const Surface& played = shown_frame();
+  ASSERT_EQ(played.width, 640);
+  ASSERT_EQ(played.height, 464);
+  int differing = 0;
+  for (std::size_t i = 0; i < played.pixels.size(); ++i) differing += image.pixels[i] != played.pixels[i];
+  EXPECT_EQ(differing, 0) << "pixels unlike the game's first frame of play";
+
+  // The paddle's top edge is 50 px above the field's bottom, the resting ball 24 px above it.
+  EXPECT_EQ(game.paddle_y, 430);
+  EXPECT_GE(lit_pixels(image, game.paddle_draw_x, game.paddle_y, 48, 16), 300) << "no paddle";
+  EXPECT_GE(lit_pixels(image, game.ball_x, game.paddle_y - 24, 32, 24), 150) << "no resting ball";
+  EXPECT_GE(lit_pixels(image, 0, 0, 640, 100), 60000) << "no backdrop";
+  EXPECT_LT(lit_pixels(image, 0, 110, 640, 80), 2000) << "below the backdrop only stars and atoms are lit";
+}
+
 int run_tool(const std::string& arguments, const std::string& output_file, const std::string& environment = "") {
   const std::string command =
       environment + std::string(GAME_FOLDER) + "/pavolta-levels " + arguments + " > " + output_file;
@@ -192,6 +265,23 @@ TEST_F(CheckProgramTest, AMissingTemporaryFolderStillPlaysTheLevel) {
   ASSERT_EQ(run_tool("compile open.txt open.zor", "out.txt"), 0);
   EXPECT_EQ(run_tool("check open.zor 2>&1", "out.txt", "TMPDIR=./no/such/folder "), 0);
   EXPECT_NE(read_file("out.txt").find("open.zor: play: cleared in "), std::string::npos) << read_file("out.txt");
+}
+
+// The README's example saved among the player's levels names fond1.jpg, which only the game's
+// own folder holds: the tool finds it there, as the game does.
+TEST_F(CheckProgramTest, TheReadmeExampleInThePlayersFolderGetsTheGamesOwnBackdrop) {
+  const std::string players = folder + "/home/.local/share/pavolta/";
+  std::filesystem::create_directories(players);
+  write_file("example.txt",
+             "field 800 600\nbricks 32 16\nbackdrop fond1.jpg\norigin 16 32\ngrid\n......111111111111......\n"
+             "......2222222#222222....\nend\nbrick 3 100 300\n");
+  ASSERT_EQ(run_tool("compile example.txt " + players + "nivo17.zor", "out.txt"), 0);
+  EXPECT_EQ(run_tool("check " + players + "nivo17.zor", "out.txt"), 0);
+  const std::string out = read_file("out.txt");
+  EXPECT_EQ(out.find("missing backdrop"), std::string::npos) << out;
+  EXPECT_NE(out.find("backdrop: " + std::string(GAME_FOLDER) + "/fond1.jpg (the game's own), 800 x 600"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

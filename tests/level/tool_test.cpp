@@ -8,6 +8,7 @@
 #include <set>
 
 #include "level/level.h"
+#include "shell/shell.h"
 #include "tests/level/fixtures.h"
 #include "tests/support/harness.h"
 #include "tools/levels/level_tool.h"
@@ -136,7 +137,7 @@ TEST(LevelTool, CheckFlagsWhatKeepsALevelFromBeingCleared) {
   LevelDescription level;
   std::string error;
   ASSERT_TRUE(compile_text("origin 16 32\ngrid\n.11\nend\nbrick 0 200 100\n", level, error)) << error;
-  CheckReport report = check_level(level, ".");
+  CheckReport report = check_level(level, "nivo1.zor");
   EXPECT_TRUE(report.cannot_be_cleared);
   EXPECT_TRUE(mentions(report, "cannot be cleared: brick in cell 924 (type 0 at 200, 100)"));
 
@@ -145,7 +146,7 @@ TEST(LevelTool, CheckFlagsWhatKeepsALevelFromBeingCleared) {
                    "brick 4 300 500\nbackdrop nowhere.jpg\n",
                    level, error))
       << error;
-  report = check_level(level, ".");
+  report = check_level(level, "nivo1.zor");
   EXPECT_FALSE(report.cannot_be_cleared);
   EXPECT_TRUE(
       mentions(report, "overlap: a group of 3 bricks from brick in cell 1 (type 1 at 48, 32), cells 1, 2, 921 ("));
@@ -185,7 +186,7 @@ TEST(BundledLevels, AreFitToPlayAndRiseFromGentleStarts) {
       breakable += b.type != 7;
     }
     EXPECT_GT(breakable, 0);
-    const CheckReport report = check_level(level, GAME_FOLDER);
+    const CheckReport report = check_level(level, std::string(GAME_FOLDER) + "/nivo1.zor");
     EXPECT_FALSE(report.cannot_be_cleared);
     for (const char* worry : {"outside", "hidden", "overlap", "paddle", "missing"})
       EXPECT_FALSE(mentions(report, worry)) << worry;
@@ -208,7 +209,7 @@ TEST(BundledLevels, AreFitToPlayAndRiseFromGentleStarts) {
 using BundledLevelLoad = GameTest;
 
 TEST_F(BundledLevelLoad, EveryBundledLevelLoadsInTheGameAsTheToolReadsIt) {
-  set_program_folder(GAME_FOLDER);
+  game.bundled_folder = std::string(GAME_FOLDER) + "/";  // the backdrops come from the game's folder
   for (const std::string& source : bundled_sources()) {
     SCOPED_TRACE(source);
     bool ok = false;

@@ -238,8 +238,9 @@ TEST_F(GameFilesTest, ARefusedLevelOfTheCurrentFolderKeepsItsBareName) {
 
 struct BackdropPlace {
   const char* name;
-  const char* level;     // below the test folder
-  const char* backdrop;  // below the test folder; the level names only its file name
+  const char* level;             // below the test folder
+  const char* backdrop;          // below the test folder; the level names only its file name
+  const char* other_level = "";  // below the test folder: a copy of the level there too
 };
 
 void PrintTo(const BackdropPlace& place, std::ostream* out) { *out << place.name; }
@@ -252,19 +253,48 @@ TEST_P(BackdropPlaceTest, ALevelsBackdropIsFound) {
   put(data + "nivo1.zor", level_bytes(level_of_width(800)));
   put(root + "/" + GetParam().level, level_bytes(level));
   put(root + "/" + GetParam().backdrop, small_bmp());
+  if (*GetParam().other_level) put(root + "/" + GetParam().other_level, level_bytes(level));
   ASSERT_EQ(run_start_up(), STILL_RUNNING);
   EXPECT_EQ(game.field_width, 640);
   EXPECT_NE(picture_handle(BACKDROP_IMAGE), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, BackdropPlaceTest,
-                         testing::Values(BackdropPlace{"BesideThePlayersLevel", "home/.local/share/pavolta/nivo1.zor",
-                                                       "home/.local/share/pavolta/fond.bmp"},
-                                         BackdropPlace{"FromTheInstalledSet", "home/.local/share/pavolta/nivo1.zor",
-                                                       "prefix/share/games/pavolta/fond.bmp"},
-                                         BackdropPlace{"BesideTheProgram", "prefix/games/nivo1.zor",
-                                                       "prefix/games/fond.bmp"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Places, BackdropPlaceTest,
+    testing::Values(BackdropPlace{"BesideThePlayersLevel", "home/.local/share/pavolta/nivo1.zor",
+                                  "home/.local/share/pavolta/fond.bmp"},
+                    BackdropPlace{"FromTheInstalledSet", "home/.local/share/pavolta/nivo1.zor",
+                                  "prefix/share/games/pavolta/fond.bmp"},
+                    BackdropPlace{"BesideTheProgram", "prefix/games/nivo1.zor", "prefix/games/fond.bmp"},
+                    BackdropPlace{"BesideALevelOfTheStartingFolder", "start/nivo1.zor", "start/fond.bmp"},
+                    BackdropPlace{"FromTheInstalledSetForALevelOfTheStartingFolder", "start/nivo1.zor",
+                                  "prefix/share/games/pavolta/fond.bmp"},
+                    BackdropPlace{"FromBesideTheProgramForALevelOfTheStartingFolder", "start/nivo1.zor",
+                                  "prefix/games/fond.bmp", "prefix/games/nivo1.zor"},
+                    BackdropPlace{"FromBesideTheProgramForAPlayersLevel", "home/.local/share/pavolta/nivo1.zor",
+                                  "prefix/games/fond.bmp", "prefix/games/nivo1.zor"}),
+    [](const auto& info) { return info.param.name; });
+
+// Where a level and the bundled set both hold a backdrop of the name, the level's own is shown.
+TEST_F(GameFilesTest, ABackdropBesideTheLevelComesBeforeTheBundledOne) {
+  LevelSpec level = level_of_width(640);
+  level.backdrop = "fond.bmp";
+  put(start + "nivo1.zor", level_bytes(level));
+  put(start + "fond.bmp", small_bmp());
+  std::string bundled = small_bmp();
+  bundled.replace(bundled.size() - 16, 16, 16, '\x10');  // darker pixels, same size
+  put(data + "fond.bmp", bundled);
+  ASSERT_EQ(run_start_up(), STILL_RUNNING);
+  const Surface* picture = picture_surface(BACKDROP_IMAGE);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->pixels[0], 0xc08040u) << "the bundled backdrop was taken";
+  fs::remove(start + "fond.bmp");
+  game.restart_code = 1;
+  begin_level();
+  picture = picture_surface(BACKDROP_IMAGE);
+  ASSERT_NE(picture, nullptr) << "without its own, the level gets the bundled one";
+  EXPECT_EQ(picture->pixels[0], 0x101010u);
+}
 
 struct CommandLine {
   const char* name;

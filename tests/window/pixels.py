@@ -52,13 +52,14 @@ def main():
     parser.add_argument("--colour", type=lambda s: tuple(int(v) for v in s.split(",")))
     parser.add_argument("--tolerance", type=int, default=40)
     parser.add_argument("--block", type=int, default=12)
+    parser.add_argument("--threshold", type=int, default=90, help="lit: the sum of a pixel's channels above this")
     args = parser.parse_args()
     rows = region(args, load(args.shot))
 
     if args.check == "colour":
         print(sum(near(p, args.colour, args.tolerance) for row in rows for p in row))
     elif args.check == "lit":
-        print(sum(sum(p) > 90 for row in rows for p in row))
+        print(sum(sum(p) > args.threshold for row in rows for p in row))
     elif args.check == "run":
         # The longest horizontal run of lit pixels: the paddle's bar is far wider than a star or an atom.
         best = 0

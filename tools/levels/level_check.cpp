@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/software/software.h"
 #include "shell/game_state.h"
+#include "shell/shell.h"
 #include "tools/levels/brick_edges.h"
 #include "tools/levels/level_tool.h"
 #include "tools/player/scripted_player.h"
@@ -129,36 +130,40 @@ void check_bricks(const LevelDescription& level, CheckReport& report) {
                               " bricks switches the faster ball on for the rest of the run");
 }
 
-// The backdrop goes through the game's own decoder, so a file the game cannot show is named.
-void check_backdrop(const LevelDescription& level, const std::string& level_folder, CheckReport& report) {
+// The backdrop is looked up as the game looks it up and goes through the game's own decoder, so
+// a file the game cannot show is named.
+void check_backdrop(const LevelDescription& level, const std::string& level_path, const std::string& bundled_folder,
+                    CheckReport& report) {
   if (level.backdrop.empty()) {
     report.findings.push_back("backdrop: none (stars on black)");
     return;
   }
-  std::filesystem::path path(level.backdrop);
-  if (path.is_relative()) path = std::filesystem::path(level_folder) / path;
+  const std::string path = find_backdrop(level_path, level.backdrop, bundled_folder);
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    report.findings.push_back("missing backdrop: " + level.backdrop + " is not beside the level (the game shows none)");
+    report.findings.push_back("missing backdrop: " + level.backdrop +
+                              " is neither beside the level nor among the game's own (the game shows none)");
     return;
   }
   Surface picture;
-  if (!std::filesystem::is_regular_file(path, error) || !decode_picture_file(path.string(), picture)) {
-    report.findings.push_back("unreadable backdrop: the game cannot decode " + level.backdrop +
+  if (!std::filesystem::is_regular_file(path, error) || !decode_picture_file(path, picture)) {
+    report.findings.push_back("unreadable backdrop: the game cannot decode " + path +
                               " and shows none (a BMP or JPEG of at most 4096 pixels a side is shown)");
     return;
   }
-  report.findings.push_back("backdrop: " + level.backdrop + ", " + size_text(picture.width, picture.height) +
-                            " drawn from the top-left corner");
+  const bool beside = path == find_backdrop(level_path, level.backdrop, "");
+  report.findings.push_back("backdrop: " + (beside ? level.backdrop : path + " (the game's own)") + ", " +
+                            size_text(picture.width, picture.height) + " drawn from the top-left corner");
 }
 
 }  // namespace
 
-CheckReport check_level(const LevelDescription& level, const std::string& level_folder) {
+CheckReport check_level(const LevelDescription& level, const std::string& level_path,
+                        const std::string& bundled_folder) {
   CheckReport report;
   check_screen(level, report);
   check_bricks(level, report);
-  check_backdrop(level, level_folder, report);
+  check_backdrop(level, level_path, bundled_folder, report);
   return report;
 }
 

@@ -1,32 +1,83 @@
-// Drawing a level to a PNG picture with the game's own software compositor: the backdrop, then
-// every brick sprite painted with its type's built-in picture, drawn BRICK_DRAW_SHIFT px left as in play.
-#include <algorithm>
+// Drawing a level to a PNG picture: the game itself runs the level on the headless twin, in a
+// folder of its own, up to its first frame of play, and that frame is the picture: the backdrop
+// as the game finds it, stars, bricks, atoms, and the ball resting on the paddle.
+#include <stdlib.h>
 
-#include "assets/builtin_assets.h"
+#include <filesystem>
+#include <functional>
+
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/software/software.h"
 #include "shell/game_state.h"
+#include "shell/shell.h"
 #include "tools/levels/level_tool.h"
+#include "tools/player/scripted_player.h"
 
-RgbImage render_level(const LevelDescription& level, const std::string& level_folder) {
-  software_reset();
-  for (int i = 0; i < BUILTIN_PICTURE_COUNT; ++i)
-    picture_register_bmp(BUILTIN_PICTURES[i].number, BUILTIN_PICTURES[i].data, BUILTIN_PICTURES[i].size);
-  const int trim = std::max(0, height_trim_for(level.field_width, level.brick_height, 0));
-  software_open_screen(level.field_width, std::max(1, level.field_height - trim));
-  set_program_folder(level_folder);
-  if (!level.backdrop.empty() && picture_load_file(BACKDROP_IMAGE, level.backdrop.c_str()))
-    picture_draw(picture_handle(BACKDROP_IMAGE), 0, 0);
-  for (std::size_t k = 0; k < level.bricks.size(); ++k) {
-    const LevelBrick& b = level.bricks[k];
-    sprite_create(int(k), level.brick_width, level.brick_height);
-    // A type without a picture stays black, as in the game.
-    const int picture = brick_picture_number(b.type);
-    if (picture != 0) sprite_paint_picture(int(k), picture_handle(picture), 0, 0);
-    sprite_draw(int(k), b.x - BRICK_DRAW_SHIFT, b.y);
+bool in_scratch_game(const LevelDescription& level, std::string& trouble,
+                     const std::function<void(const std::filesystem::path& scratch)>& prepare,
+                     const std::function<void()>& run) {
+  namespace fs = std::filesystem;
+  // A folder of its own, made afresh: the game writes its speed file beside the level.
+  std::error_code error;
+  const fs::path temporary = fs::temp_directory_path(error);
+  std::string pattern = ((error ? fs::path("/tmp") : temporary) / "pavolta-check-XXXXXX").string();
+  const fs::path previous = fs::current_path(error);
+  if (error || !mkdtemp(pattern.data())) {
+    trouble = "no temporary folder could be made";
+    return false;
   }
-  const Surface& screen = screen_surface();
-  RgbImage image{screen.width, screen.height, screen.pixels};
-  software_reset();
+  const fs::path scratch = pattern;
+  write_whole_file((scratch / "nivo1.zor").string(), write_level(level));
+  if (prepare) prepare(scratch);
+  fs::current_path(scratch, error);
+  if (error) {
+    fs::remove_all(scratch, error);
+    trouble = "the temporary folder could not be entered";
+    return false;
+  }
+  headless_reset();
+  reset_game_state();
+  run();
+  headless_reset();
+  fs::current_path(previous, error);
+  fs::remove_all(scratch, error);
+  return true;
+}
+
+RgbImage render_level(const LevelDescription& level, const std::string& level_path, const std::string& bundled_folder,
+                      std::string& trouble) {
+  namespace fs = std::filesystem;
+  LevelDescription played = level;
+  std::error_code error;
+  const fs::path backdrop = fs::absolute(find_backdrop(level_path, level.backdrop, bundled_folder), error);
+  // A link in the game's folder stands for the backdrop, whatever bytes its name holds.
+  const bool has_backdrop = !level.backdrop.empty() && !error;
+  played.backdrop = has_backdrop ? "fond" : "";
+  RgbImage image;
+  bool shown = false;
+  const bool ran = in_scratch_game(
+      played, trouble,
+      [&](const fs::path& scratch) {
+        std::error_code ignored;
+        if (has_backdrop) fs::create_symlink(backdrop, scratch / "fond", ignored);
+      },
+      [&] {
+        if (!start_game_from_title()) return;
+        // The game's window starts with the pointer at its centre, and the paddle follows it.
+        bench().pointer_x = platform_screen_width() / 2;
+        bench().pointer_y = platform_screen_height() / 2;
+        const int flips = bench().flips;
+        try {
+          run_pass();
+        } catch (const HeadlessExit&) {
+          return;
+        }
+        if (bench().flips == flips) return;
+        const Surface& frame = shown_frame();
+        image = RgbImage{frame.width, frame.height, frame.pixels};
+        shown = true;
+      });
+  if (ran && !shown) trouble = "the game did not show a frame of play";
   return image;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +41,10 @@ struct CheckReport {
 };
 
 // The quick findings: everything worth knowing about a level without playing it; the backdrop
-// is looked up in level_folder and decoded as the game decodes it.
-CheckReport check_level(const LevelDescription& level, const std::string& level_folder);
+// is looked up as the game looks it up for a level at level_path (beside it, then in
+// bundled_folder) and decoded as the game decodes it.
+CheckReport check_level(const LevelDescription& level, const std::string& level_path,
+                        const std::string& bundled_folder = "");
 
 constexpr int CHECK_FRAME_LIMIT = 200000;  // about 55 minutes of play at 60 frames a second
 constexpr int CHECK_STALL_LIMIT = 30000;   // frames without a brick going: the ball is caught in a loop
@@ -59,6 +63,17 @@ struct CheckProgress {
 void check_by_playing(const LevelDescription& level, CheckReport& report, int frame_limit = CHECK_FRAME_LIMIT,
                       int stall_limit = CHECK_STALL_LIMIT, const CheckProgress& progress = {});
 
+// Writes the level as nivo1.zor into a new temporary folder, lets prepare add to that folder, and
+// runs `run` there on a fresh headless twin and game record; the folder is removed afterwards.
+// false, with what went wrong in trouble, when no such folder could be had.
+bool in_scratch_game(const LevelDescription& level, std::string& trouble,
+                     const std::function<void(const std::filesystem::path& scratch)>& prepare,
+                     const std::function<void()>& run);
+
+// The levels and backdrops that come with the game, found from the tool's own folder as the game
+// finds them from its own.
+std::string tool_bundled_folder();
+
 // ---- pictures
 
 struct RgbImage {
@@ -66,9 +81,12 @@ struct RgbImage {
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, row-major
 };
 
-// The first frame of play as the game composes it (backdrop, bricks BRICK_DRAW_SHIFT px left),
-// without stars or ball.
-RgbImage render_level(const LevelDescription& level, const std::string& level_folder);
+// The first frame of play, composed by the game itself on the headless twin: the backdrop found
+// as the game finds it, stars, bricks, atoms, the paddle under the centred pointer and the ball
+// resting on it (the headless twin draws no text). An empty picture, with trouble said, when the
+// game could not be run.
+RgbImage render_level(const LevelDescription& level, const std::string& level_path, const std::string& bundled_folder,
+                      std::string& trouble);
 // An 8-bit RGB PNG, written by the asset generator's PNG writer.
 std::string encode_png(const RgbImage& image);
 

@@ -23,11 +23,6 @@ int usage() {
   return 2;
 }
 
-std::string folder_of(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? "." : folder;
-}
-
 bool load(const std::string& path, LevelDescription& level, std::string& bytes, std::string& error) {
   const ParsedLevel parsed = read_level_file(path, bytes);
   level = parsed.level;
@@ -70,7 +65,7 @@ int check(const std::string& path) {
     std::cout << path << ": refused: " << error << "\n";
     return 1;
   }
-  CheckReport report = check_level(level, folder_of(path));
+  CheckReport report = check_level(level, path, tool_bundled_folder());
   for (const std::string& line : report.findings) std::cout << path << ": " << line << "\n";
   // Playing takes up to a few seconds; the quick findings are out first, and a level they already
   // show cannot be cleared is not played.
@@ -92,7 +87,13 @@ int render(const std::string& path, const std::string& out) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
     return 1;
   }
-  if (!write_whole_file(out, encode_png(render_level(level, folder_of(path))))) {
+  std::string trouble;
+  const RgbImage image = render_level(level, path, tool_bundled_folder(), trouble);
+  if (image.pixels.empty()) {
+    std::fprintf(stderr, "%s: not drawn: %s\n", path.c_str(), trouble.c_str());
+    return 1;
+  }
+  if (!write_whole_file(out, encode_png(image))) {
     std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
     return 1;
   }

@@ -4,7 +4,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/shell.h"
 #include "tools/levels/level_tool.h"
+
+// From the installed tool's folder to the installed levels, e.g. "../share/games/pavolta".
+#ifndef PAVOLTA_DATA_FROM_TOOLS
+#define PAVOLTA_DATA_FROM_TOOLS "../share/games/pavolta"
+#endif
+
+std::string tool_bundled_folder() {
+  std::error_code error;
+  const std::filesystem::path tool = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "";
+  return bundled_folder_of(tool.parent_path().string(), PAVOLTA_DATA_FROM_TOOLS);
+}
 
 ParsedLevel read_level_file(const std::string& path, std::string& bytes) {
   bool ok = false;
