@@ -214,7 +214,8 @@ void answer_command_line(int argument_count, char** arguments) {
                "  --levels           liste les jeux de niveaux\n"
                "  --levels JEU       joue le jeu de niveaux JEU (son nom, ou le dossier de ses niveaux)\n"
                "  --record FICHIER   joue en gardant la partie dans FICHIER\n"
-               "  --replay FICHIER   rejoue la partie gardée dans FICHIER\n",
+               "  --replay FICHIER   rejoue la partie gardée dans FICHIER\n"
+               "Une partie gardée se rejoue aussi sans fenêtre, en chiffres : pavolta-replay FICHIER\n",
                installed.empty() ? "(inconnu)" : installed.c_str(), players.empty() ? "(inconnu)" : players.c_str(),
                settings.empty() ? "(inconnu)/" : settings.c_str(), SPEED_FILE_NAME,
                settings.empty() ? "(inconnu)/" : settings.c_str(), REPRISE_FILE_NAME,

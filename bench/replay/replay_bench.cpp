@@ -1,6 +1,7 @@
-// Recorded games in figures: the bytes a recording takes per frame, per minute and per hour of
-// play at 60 frames per second, and the headless frames per second of the same scripted game
-// played plainly (the reference), while recording, and replayed from its file.
+// Recorded games in figures: the bytes a recording takes, split into the files it carries and the
+// inputs per frame, per minute and per hour of play at 60 frames per second, and the headless
+// frames per second of the same scripted game played plainly (the reference), while recording,
+// and replayed from its file. With FRAMES large enough the player clears the 16 bundled levels.
 // Usage: bench_replay GAME_FOLDER [FRAMES]
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/headless/headless.h"
+#include "platform/recording/recording.h"
 #include "shell/game_state.h"
 #include "tests/replay/recorded_game.h"
 #include "tests/support/harness.h"
@@ -27,6 +29,25 @@ struct Run {
   double seconds = 0;
   long long frames = 0;
 };
+
+struct Carried {
+  std::size_t files = 0, bytes = 0;  // the file records and their bytes, tags and names included
+};
+
+Carried files_carried(const std::string& recording) {
+  Carried carried;
+  std::size_t at = 0;
+  RecordingHeader header;
+  std::string refusal;
+  if (!decode_header(recording, at, header, refusal)) return carried;
+  Record record;
+  for (std::size_t start = at; decode_record(recording, at, record) == DECODE_OK; start = at)
+    if (record.tag == TAG_FILE_BYTES) {
+      carried.files += 1;
+      carried.bytes += at - start;
+    }
+  return carried;
+}
 
 Run play(const ScriptedGame& script, const std::string& file) {
   headless_reset();
@@ -69,11 +90,17 @@ int main(int argc, char** argv) {
   fs::current_path(game_folder);
   fs::remove_all(folder);
 
-  const double per_frame = double(bytes.size()) / double(recording.frames);
+  const Carried carried = files_carried(bytes);
+  const double per_frame = double(bytes.size() - carried.bytes) / double(recording.frames);
   std::printf(
-      "recording: %zu bytes for %lld frames: %.2f bytes a frame, %.1f KB a minute and %.2f MB an hour at 60 frames a "
-      "second\n",
-      bytes.size(), recording.frames, per_frame, per_frame * 3600 / 1000, per_frame * 216000 / 1e6);
+      "recording: %zu bytes for %lld frames, levels %d to %d: %zu bytes in %zu files carried (compressed), %zu "
+      "bytes of inputs\n",
+      bytes.size(), recording.frames, 1, report.levels.empty() ? 1 : report.levels.back().level_number, carried.bytes,
+      carried.files, bytes.size() - carried.bytes);
+  std::printf(
+      "inputs: %.2f bytes a frame, %.1f KB a minute and %.2f MB an hour at 60 frames a second; an hour of play over "
+      "these levels: %.2f MB\n",
+      per_frame, per_frame * 3600 / 1000, per_frame * 216000 / 1e6, (carried.bytes + per_frame * 216000) / 1e6);
   std::printf("plain play (reference): %lld frames in %.2f s, %.0f frames a second\n", plain.frames, plain.seconds,
               plain.frames / plain.seconds);
   std::printf("while recording:        %lld frames in %.2f s, %.0f frames a second (%.2f x the reference)\n",

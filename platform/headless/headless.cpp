@@ -105,6 +105,7 @@ void platform_handle_event() {}
 
 void platform_flip() {
   recording_frame_shown();
+  log_frame_shown();
   HeadlessBench& b = bench();
   keep_shown_frame();  // only what changed is copied, and nothing until looked at when composing on demand
   b.flips += 1;
@@ -167,6 +168,7 @@ void sound_stop_all() { bench().sound_stops += 1; }
 
 void sound_play(int number) {
   HeadlessBench& b = bench();
+  log_event("sound " + std::to_string(number));
   // Only registered numbers make a sound; the record keeps every request so tests see the game's asks.
   b.sounds.push_back({b.flips, number});
 }

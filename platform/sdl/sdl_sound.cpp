@@ -5,9 +5,11 @@
 #include <SDL_mixer.h>
 
 #include <map>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_devices.h"
+#include "platform/software/software.h"
 
 namespace {
 
@@ -62,6 +64,7 @@ void sound_stop_all() {
 }
 
 void sound_play(int number) {
+  log_event("sound " + std::to_string(number));
   auto found = sound.chunks.find(number);
   if (found == sound.chunks.end()) return;
   if (number >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(number + 1);

@@ -399,6 +399,7 @@ void platform_handle_event() { take_pending_events(); }
 
 void platform_flip() {
   recording_frame_shown();
+  log_frame_shown();
   SdlDevices& d = sdl_devices();
   const Surface& screen = screen_surface();
   if (!d.window || screen.width == 0) return;

@@ -90,8 +90,10 @@ int keep_bytes(const std::string& bytes) {
 void file_note_settings(const std::vector<std::string>& file_names) { settings_names() = file_names; }
 
 long long read_game_file(const char* name, const std::string& path, std::string& bytes) {
-  const long long length = read_regular_file(path.c_str(), bytes, FILE_READ_LIMIT);
-  return recording_file_read(name, length, bytes);
+  const long long length = recording_file_read(name, read_regular_file(path.c_str(), bytes, FILE_READ_LIMIT), bytes);
+  const char* slash = std::strrchr(name, '/');
+  log_event(std::string("read ") + (slash ? slash + 1 : name) + " " + std::to_string(length));
+  return length;
 }
 
 long long file_read_whole(const char* name, std::string& bytes) {

@@ -2,6 +2,7 @@
 // from this same arithmetic, so a seed gives the same stars, capsule rolls and atoms everywhere
 // and a game recorded on one replays on any other.
 #include <cstdint>
+#include <string>
 
 #include "platform/recording/recording.h"
 #include "platform/software/software.h"
@@ -22,7 +23,9 @@ void random_generator_seed(int seed) { generator_state() = uint32_t(recording_se
 int random_generator_draw(int n) {
   uint32_t& state = generator_state();
   state = state * 1103515245u + 12345u;
-  return n <= 0 ? 0 : int((state >> 8) % uint32_t(n + 1));
+  const int value = n <= 0 ? 0 : int((state >> 8) % uint32_t(n + 1));
+  log_event("random 0.." + std::to_string(n) + " = " + std::to_string(value));
+  return value;
 }
 
 void random_generator_set_state(uint32_t state) { generator_state() = state; }

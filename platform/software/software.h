@@ -121,6 +121,12 @@ long long read_game_file(const char* name, const std::string& path, std::string&
 // Decodes a BMP or JPEG file image by its first bytes; false if it is neither or unreadable.
 bool decode_picture_bytes(const std::string& bytes, Surface& out);
 
+// With PAVOLTA_EVENT_LOG set, one line of what the game asked (a random draw, a sound, a file read) into that file,
+// after the number of frames shown so far; nothing otherwise.
+void log_event(const std::string& event);
+// A frame was shown, for the log's count.
+void log_frame_shown();
+
 // Seeds the one generator every build draws from (with the recorded game's seed in a replay).
 void random_generator_seed(int seed);
 // The next draw, 0 to n inclusive (0 when n <= 0); the same sequence for a seed on every platform.

@@ -43,7 +43,7 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
   "$prefix/share/doc/pavolta/copyright" || fail "the copyright file is not machine-readable"
 
 if command -v man >/dev/null; then
-  for page in man6/pavolta.6.gz man1/pavolta-levels.1.gz man1/pavolta-backdrops.1.gz; do
+  for page in man6/pavolta.6.gz man1/pavolta-levels.1.gz man1/pavolta-backdrops.1.gz man1/pavolta-replay.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" 2>&1 >"$work/page.txt")
     [ -z "$warnings" ] || fail "man -l $page warns: $warnings"
     grep -q NAME "$work/page.txt" || fail "man -l $page shows nothing"

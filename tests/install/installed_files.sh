@@ -12,6 +12,7 @@ expected_files() {
     echo bin/pavolta-levels
     echo libexec/pavolta/pavolta-level-editor
     echo bin/pavolta-backdrops
+    echo bin/pavolta-replay
     for level in "$source"/levels/nivo*.txt; do
       echo "share/games/pavolta/$(basename "$level" .txt).zor"
       awk '$1 == "backdrop" && NF > 1 {print "share/games/pavolta/" $2}' "$level"
@@ -27,6 +28,7 @@ expected_files() {
     echo share/man/man6/pavolta.6.gz
     echo share/man/man1/pavolta-levels.1.gz
     echo share/man/man1/pavolta-backdrops.1.gz
+    echo share/man/man1/pavolta-replay.1.gz
     for doc in README.md LICENSE copyright changelog.gz; do echo "share/doc/pavolta/$doc"; done
     echo share/lintian/overrides/pavolta
   } | LC_ALL=C sort -u

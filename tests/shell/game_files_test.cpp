@@ -342,6 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLine{"HelpNamesThePadsBack", {"--help"}, 0, true, "Back tenu une seconde"},
                     CommandLine{"HelpNamesThePlayersLevels", {"--help"}, 0, true, "home/.local/share/pavolta/"},
                     CommandLine{"HelpNamesTheInstalledLevels", {"--help"}, 0, true, "prefix/share/games/pavolta/"},
+                    CommandLine{"HelpNamesTheReplayer", {"--help"}, 0, true, "pavolta-replay FICHIER"},
                     CommandLine{"Unknown", {"--fullscreen"}, 2, false, "Utilisation : pavolta"},
                     CommandLine{"ExtraWord", {"--version", "now"}, 2, false, "Utilisation : pavolta"}),
     [](const auto& info) { return info.param.name; });

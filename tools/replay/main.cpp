@@ -13,12 +13,15 @@
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr,
+// The usage: asked for, on standard output with status 0; after a wrong command line, on standard error with 2.
+int usage(bool asked) {
+  std::fprintf(asked ? stdout : stderr,
                "usage: pavolta-replay FILE [--frames N] [--dir FOLDER]\n"
+               "Replays a game recorded by pavolta --record without a window and prints its figures.\n"
                "  --frames N    also print the digest of every Nth frame\n"
-               "  --dir FOLDER  the game's folder, with its levels (default: the current folder)\n");
-  return 2;
+               "  --dir FOLDER  where a recording of the first format finds its levels (default: the current\n"
+               "                folder); later recordings carry their own\n");
+  return asked ? 0 : 2;
 }
 
 }  // namespace
@@ -28,20 +31,21 @@ int main(int argc, char** argv) {
   const char* folder = nullptr;
   int digest_every = 0;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return usage(true);
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       char* end = nullptr;
       const long every = std::strtol(argv[++i], &end, 10);
-      if (*end || every <= 0 || every > 100000000) return usage();
+      if (*end || every <= 0 || every > 100000000) return usage(false);
       digest_every = int(every);
     } else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) {
       folder = argv[++i];
     } else if (argv[i][0] != '-' && !file) {
       file = argv[i];
     } else {
-      return usage();
+      return usage(false);
     }
   }
-  if (!file) return usage();
+  if (!file) return usage(false);
   std::string bytes, refusal;
   if (!read_recording_file(file, bytes, refusal)) {
     std::fprintf(stderr, "pavolta-replay: %s: %s\n", file, refusal.c_str());
