@@ -54,10 +54,20 @@ RECORDING="$WORK/window.pavrec"
 PAVOLTA_EVENT_LOG="$WORK/window-recorded.log" launch_game --record "$RECORDING"
 close_thanks_box
 leave_title || fail "Space did not leave the title"
-click
-# The served ball meets the row of bricks, then falls past a paddle that stays aside.
-xdotool mousemove_relative -- -300 0
-poll 120 rolled_and_lost "$WORK/window-recorded.log" || fail "no capsule roll and lost ball in the window"
+# The served ball meets the row of bricks, then falls past a paddle kept at one side of the field,
+# then the other: on a loaded machine a click may come between two readings, or the paddle be in
+# the ball's way, so the serve is tried again until both have happened.
+served_and_lost() {
+  local attempt side=-800
+  for attempt in 1 2 3 4 5 6 7 8; do
+    click
+    xdotool mousemove_relative -- "$side" 0
+    side=$((-side))
+    poll 15 rolled_and_lost "$WORK/window-recorded.log" && return 0
+  done
+  return 1
+}
+served_and_lost || fail "no capsule roll and lost ball in the window"
 reloaded() { [ "$(grep -c ' read nivo1.zor ' "$WORK/window-recorded.log")" -ge 2 ]; }
 poll 60 reloaded || fail "the level was not loaded again after the lost ball"
 sleep 1
