@@ -187,11 +187,11 @@ void platform_wait_ms(int milliseconds) {
 
 int platform_tick_count() { return recording_tick(bench().tick); }
 
-std::string program_folder() { return bench().program_folder; }
+std::string program_folder() { return recording_answer(bench().program_folder); }
 
 std::string environment_value(const char* name) {
   const auto found = bench().environment.find(name ? name : "");
-  return found == bench().environment.end() ? "" : found->second;
+  return recording_answer(found == bench().environment.end() ? "" : found->second);
 }
 
 void platform_random_seed(int seed) { random_generator_seed(seed); }

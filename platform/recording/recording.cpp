@@ -17,6 +17,7 @@
 //           0x51 a settings file opened: name, 0 it could not be or 1, then its first bytes (name form)
 //           0x60 the focus asked about and found lost (nothing is recorded while the window has it)
 //           0x70 whether a file is there: name, 0 or 1 | 0x71 a folder made: 0 or 1
+//           0x72 the program's folder or an environment variable asked for: its text (count, bytes)
 // Format 1, still replayed, had in its header after the seed the first settings file opened for
 // update (state, 0 when empty else 1, first byte: 1 byte each) and the first file read (name, size
 // (signed), FNV-1a digest (8 bytes)); its stream had 0x40 a data file read (name, size (signed),
@@ -37,6 +38,7 @@
 
 namespace {
 
+constexpr long long ANSWER_LIMIT = 4096;   // bytes of a folder or variable kept: a path is shorter
 constexpr std::size_t SETTING_LIMIT = 64;  // bytes of a settings file kept: the game's need far fewer
 constexpr std::size_t NAME_LIMIT = 255;    // names are stored behind one length byte
 
@@ -394,6 +396,14 @@ DecodeResult decode_record(const std::string& bytes, std::size_t& position, Reco
     good = good && (present == 0 || present == 1) && in.name(record.setting);
     record.setting_present = present == 1;
     good = good && !in.cut;
+  } else if (tag == TAG_ANSWER) {
+    long long length = 0;
+    good = in.signed_value(length, ANSWER_LIMIT) && length >= 0 && in.take(std::size_t(length));
+    if (good) {
+      record.setting.assign(bytes, position, std::size_t(length));
+      position += std::size_t(length);
+    }
+    good = good && !in.cut;
   } else if (tag == TAG_EXISTS || tag == TAG_FOLDER) {
     good = tag == TAG_FOLDER || in.name(record.file_name);
     const int answer = in.u8();
@@ -673,6 +683,21 @@ bool replay_folder_made(int& answer) {
   next_record(r, TAG_FOLDER, record);
   answer = record.setting_present ? 1 : 0;
   return true;
+}
+
+std::string recording_answer(const std::string& live) {
+  Recorder& r = recorder();
+  if (r.mode == RECORDING_WRITE) {
+    const std::string kept = live.substr(0, std::size_t(ANSWER_LIMIT));
+    put_u8(r.pending, TAG_ANSWER);
+    put_signed(r.pending, (long long)kept.size());
+    r.pending += kept;
+    return kept;
+  }
+  if (r.mode != RECORDING_REPLAY || r.header.format == RECORDING_FORMAT_DIGESTS) return live;
+  Record record;
+  next_record(r, TAG_ANSWER, record);
+  return record.setting;
 }
 
 void recording_folder_made(int answer) {

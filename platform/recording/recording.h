@@ -30,6 +30,7 @@ enum RecordTag : uint8_t {
   TAG_FOCUS_LOST = 0x60,      // the window was asked about its focus and had lost it (a kept focus is not recorded)
   TAG_EXISTS = 0x70,          // whether a file was there: name, answer
   TAG_FOLDER = 0x71,          // a folder was made: answer
+  TAG_ANSWER = 0x72,          // the program's folder or an environment variable was asked for: the text
 };
 constexpr uint8_t MOUSE_X_MOVED = 1, MOUSE_Y_MOVED = 2, MOUSE_BUTTON_DOWN = 4;
 
@@ -132,6 +133,9 @@ void recording_file_exists(const char* name, int answer);
 bool replay_folder_made(int& answer);
 // While recording, whether a folder was made.
 void recording_folder_made(int answer);
+// Where the program lives or what the environment says: recorded, or in a replay the recorded game's answer (for a
+// recording of the first format, the live one).
+std::string recording_answer(const std::string& live);
 // While recording, a settings file the game opened (`live`, 0 when it could not be), as the game is about to read it.
 void recording_setting_opened(const char* name, std::FILE* live);
 // In a replay, a settings file the game opens for reading (`for_update` false) or update: what the recorded game found

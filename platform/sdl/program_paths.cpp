@@ -6,8 +6,11 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/recording/recording.h"
 
-std::string program_folder() {
+namespace {
+
+std::string live_program_folder() {
   char path[4096];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return "";
@@ -17,7 +20,12 @@ std::string program_folder() {
   return slash == 0 ? "/" : file.substr(0, slash);
 }
 
+}  // namespace
+
+// A recorded game keeps both answers: a replay gives the recorded game's, wherever it runs.
+std::string program_folder() { return recording_answer(live_program_folder()); }
+
 std::string environment_value(const char* name) {
   const char* value = name ? std::getenv(name) : nullptr;
-  return value ? value : "";
+  return recording_answer(value ? value : "");
 }

@@ -603,3 +603,34 @@ TEST_F(ReplayTest, AnOldRecordingCutAnywhereEndsAsACutRecording) {
 }
 
 }  // namespace
+
+namespace {
+
+// An installed game keeps its settings in the player's folder, which it makes when missing. Its
+// recording replays for another player with no levels, no settings and no folders of the game:
+// every answer comes from the recording, the same frames are shown and no folder is made.
+TEST_F(ReplayTest, AnInstalledGamesRecordingReplaysForAnotherPlayerAndMakesNoFolder) {
+  const std::string root = folder;
+  fs::create_directories(root + "/prefix/games");
+  fs::create_directories(root + "/prefix/share/games/pavolta");
+  fs::create_directories(root + "/start");
+  fs::current_path(root + "/prefix/share/games/pavolta");
+  write_small_level();
+  fs::current_path(root + "/start");
+  bench().program_folder = root + "/prefix/games";
+  bench().environment["HOME"] = root + "/home";
+  const std::string recording = root + "/game.pavrec";
+  const GameRecord record = record_scripted_game(recording, short_game());
+  ASSERT_TRUE(record.finished);
+  ASSERT_TRUE(fs::exists(root + "/home/.config/pavolta/vitesse.txt")) << "the game was not played as installed";
+
+  fs::remove_all(root + "/prefix");
+  fs::remove_all(root + "/home");
+  const std::string bytes = read_file(recording);
+  const ReplayReport report = replay_recording(bytes, 1);  // on a fresh twin: no program folder, no home
+  EXPECT_FALSE(report.refused) << report.message;
+  EXPECT_EQ(report.digests, record.digests);
+  EXPECT_FALSE(fs::exists(root + "/home")) << "the replay made the player's folders";
+}
+
+}  // namespace
