@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 struct Surface;
 
 struct SdlDevices {
@@ -67,3 +69,11 @@ void close_sound();
 void close_text();
 // Writes out the flip times gathered for PAVOLTA_FRAME_LOG, if asked for.
 void close_frame_log();
+
+// What the desktop and the browser do differently (desktop_services.cpp here, platform/web there).
+// The file of the sans-serif font text is drawn in, "" when there is none.
+std::string default_font_file();
+// A modal box with one OK button over the game window; returns once it is closed, false when none can be shown.
+bool show_system_box(const char* title, const char* text);
+// Sleeps until the monotonic clock reaches this time (in nanoseconds), without waiting busily.
+void sleep_until(long long monotonic_ns);

@@ -5,13 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -58,14 +55,6 @@ void say_in_terminal(const char* title, const char* text) {
   std::fprintf(stderr, "%s\n%s\n", title ? title : "", text ? text : "");
 }
 
-bool display_named() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
 // In a replay nobody is there to press OK: the box is drawn over the last frame, stays a moment
 // and goes by itself. The back buffer is given back to the game as it was.
 void show_passing_box(const char* title, const char* text) {
@@ -104,35 +93,9 @@ void show_passing_box(const char* title, const char* text) {
   d.window_changed = true;  // the next flip covers the box again, wherever the frame changed
 }
 
-// SDL's box blocks the thread that shows it until OK. Shown from a thread of its own, it leaves the
-// game's thread free to keep the window whole meanwhile: uncovered, the box dragged over it, or
-// resized, the window gets the last frame again instead of keeping pieces of the box.
-int show_box_keeping_window(const char* title, const char* text, SDL_Window* window) {
-  std::atomic<bool> closed(false);
-  int answer = -1;
-  const auto show = [&] {
-    answer = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, window);
-    closed = true;
-  };
-  std::thread box;
-  try {
-    box = std::thread(show);
-  } catch (const std::system_error&) {
-    show();  // no thread to be had: the box alone, as SDL shows it
-    return answer;
-  }
-  while (!closed) {
-    take_pending_events();
-    SDL_Delay(10);
-  }
-  box.join();
-  return answer;
-}
-
 }  // namespace
 
 void platform_message_box(const char* title, const char* text) {
-  SdlDevices& d = sdl_devices();
   recording_before_box();
   if (recording_mode() == RECORDING_REPLAY) {
     show_passing_box(title, text);
@@ -140,11 +103,10 @@ void platform_message_box(const char* title, const char* text) {
   }
   // The player needs the pointer to reach the box's button.
   give_back_pointer();
-  // SDL's word is not enough: without a display it hands the box to a helper such as zenity,
-  // which cannot show it either and still counts as a box closed. Wherever the box cannot have
-  // reached the player, the player reads it in the terminal, and the game goes on as after OK.
-  const bool shown = display_named() && show_box_keeping_window(title, text, d.window) == 0;
-  if (!shown || !d.video_ready) say_in_terminal(title, text);
+  // Wherever the box cannot have reached the player, the player reads it in the terminal, and the
+  // game goes on as after OK.
+  const bool shown = show_system_box(title, text);
+  if (!shown || !sdl_devices().video_ready) say_in_terminal(title, text);
   take_pending_events();
 }
 

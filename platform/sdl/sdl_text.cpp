@@ -1,8 +1,7 @@
-// Text on the back buffer: the system's sans-serif font (found through fontconfig) drawn with
+// Text on the back buffer: the system's sans-serif font drawn with
 // SDL_ttf, glyphs only, blended over what is already there. Each line is rendered once and kept,
 // since the game draws the same few lines in every frame.
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <string>
@@ -32,28 +31,10 @@ struct TextDevice {
 
 TextDevice text;
 
-std::string sans_serif_font_file() {
-  std::string file;
-  if (!FcInit()) return file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-  if (!pattern) return file;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    FcChar8* path = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-      file = reinterpret_cast<const char*>(path);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return file;
-}
-
 // The largest size up to the preferred one whose lines fit in the game's line spacing.
 TTF_Font* open_font() {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) return nullptr;
-  const std::string file = sans_serif_font_file();
+  const std::string file = default_font_file();
   if (file.empty()) return nullptr;
   for (int size = PREFERRED_FONT_SIZE; size >= 8; --size) {
     TTF_Font* font = TTF_OpenFont(file.c_str(), size);

@@ -3,7 +3,6 @@
 // pace of at most 60 frames per second, kept by the clock rather than by the monitor so a fast
 // monitor never makes the game faster.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,12 +35,7 @@ void hold_pace() {
     if (now - next_frame_deadline > NANOSECONDS_PER_FRAME) next_frame_deadline = now;
     return;
   }
-  // One absolute sleep to the deadline: no drift from wake-up delays, no busy waiting.
-  timespec until;
-  until.tv_sec = next_frame_deadline / 1000000000LL;
-  until.tv_nsec = next_frame_deadline % 1000000000LL;
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
+  sleep_until(next_frame_deadline);
 }
 
 // PAVOLTA_FRAME_LOG names a file that receives the wall-clock time of every flip in microseconds

@@ -14,6 +14,9 @@ struct Surface {
   std::vector<uint32_t> pixels;  // row-major, 0x00RRGGBB; 0 is black, the transparent colour
 };
 
+uint64_t surface_digest(const Surface& surface);
+// A digest of the pixels and the size, quick enough to take of every frame of a long game.
+
 struct ScreenRect {
   int x, y, width, height;
 };

@@ -1,0 +1,101 @@
+// The page around the game: the game's boxes as the page's own dialogs, the keys kept from the
+// browser's shortcuts, the focus told to the game, files dropped on the page (the player's levels
+// and backdrops, a recorded game to replay), and the screen shown once the game has ended.
+(function () {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var box = document.getElementById('box');
+  var ended = document.getElementById('ended');
+  var boxClosed = null;
+  var running = false;
+
+  function closeBox() {
+    if (!boxClosed) return;
+    var closed = boxClosed;
+    boxClosed = null;
+    box.hidden = true;
+    canvas.focus();
+    closed();
+  }
+
+  window.pavoltaPage = {
+    openBox: function (title, text, closed) {
+      if (document.pointerLockElement) document.exitPointerLock();
+      box.querySelector('.box-title').textContent = title;
+      box.querySelector('.box-text').textContent = text;
+      boxClosed = closed;
+      box.hidden = false;
+      box.querySelector('.box-ok').focus();
+    },
+    gameStarted: function () {
+      running = true;
+      canvas.focus();
+      // The game pauses on a lost focus only once it has seen the focus: tell it it has it.
+      if (document.hasFocus()) window.dispatchEvent(new FocusEvent('focus'));
+    },
+    gameEnded: function (status, recording) {
+      running = false;
+      closeBox();
+      if (document.pointerLockElement) document.exitPointerLock();
+      if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+      var link = ended.querySelector('.box-download');
+      if (recording && recording.length) {
+        link.href = URL.createObjectURL(new Blob([recording], { type: 'application/octet-stream' }));
+        link.hidden = false;
+      }
+      ended.hidden = false;
+    }
+  };
+
+  box.querySelector('.box-ok').addEventListener('click', closeBox);
+  ended.addEventListener('click', function (event) {
+    if (event.target.closest('.box-download')) return;
+    window.location.reload();
+  });
+
+  // Keys: while a box is open they are the box's (Return closes it) and the game sees none;
+  // while the game runs, none reaches the browser's own shortcuts (F11, Space, the arrows and
+  // Page keys would scroll or leave the page) but those held with Ctrl or Meta and F5.
+  window.addEventListener('keydown', function (event) {
+    if (boxClosed) {
+      event.stopImmediatePropagation();
+      event.preventDefault();
+      if (event.key === 'Enter' || event.key === ' ') closeBox();
+      return;
+    }
+    if (!running || event.ctrlKey || event.metaKey || event.key === 'F5') return;
+    event.preventDefault();
+  }, true);
+  window.addEventListener('keyup', function (event) {
+    if (boxClosed) event.stopImmediatePropagation();
+  }, true);
+  // A hidden tab is a lost focus, as a blurred page is.
+  document.addEventListener('visibilitychange', function () {
+    if (running) window.dispatchEvent(new FocusEvent(document.hidden ? 'blur' : 'focus'));
+  });
+  canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+
+  // Dropped files: levels (nivoN.zor) and backdrops go with the player's own levels, played
+  // instead of the bundled ones of the same name; a recorded game (.pavrec) is replayed.
+  window.addEventListener('dragover', function (event) { event.preventDefault(); });
+  window.addEventListener('drop', function (event) {
+    event.preventDefault();
+    var files = Array.prototype.slice.call(event.dataTransfer ? event.dataTransfer.files : []);
+    files.forEach(function (file) {
+      var name = file.name.replace(/^.*[\\/]/, '');
+      file.arrayBuffer().then(function (buffer) {
+        var bytes = new Uint8Array(buffer);
+        if (/\.pavrec$/i.test(name)) {
+          var binary = '';
+          for (var i = 0; i < bytes.length; i += 32768)
+            binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+          window.sessionStorage.setItem('pavolta-replay', btoa(binary));
+          window.location.reload();
+        } else if (/\.(zor|jpe?g|bmp)$/i.test(name) && name.indexOf('/') < 0 && window.Module &&
+                   Module.pavoltaKeepLevelFile) {
+          Module.pavoltaKeepLevelFile(name, bytes);
+        }
+      });
+    });
+  });
+})();

@@ -1,0 +1,85 @@
+// What the browser checks share: a static server for the built site on 127.0.0.1, headless
+// Chromium driven by puppeteer-core, and polling with generous bounds instead of fixed sleeps.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const SITE = process.env.PAVOLTA_WEB_SITE || path.join(ROOT, 'build-web', 'site');
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+                '.pavrec': 'application/octet-stream' };
+
+// Serves the site, and the kept recordings under /recordings/.
+function serve() {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    let file = decodeURIComponent(url.pathname);
+    if (file === '/') file = '/index.html';
+    const base = file.startsWith('/recordings/') ? path.join(ROOT, 'tests') : SITE;
+    const full = path.normalize(path.join(base, file));
+    if (!full.startsWith(base) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(full)] || 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    fs.createReadStream(full).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function launch() {
+  const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
+                '--window-size=1100,900', '--disable-background-timer-throttling',
+                '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: process.env.PAVOLTA_CHROMIUM || '/usr/bin/chromium', args,
+                            headless: true, protocolTimeout: 600000 });
+}
+
+// Waits for `probe` (run in the page) to give a true value; fails after `seconds`.
+async function until(page, probe, seconds, what, ...args) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await page.evaluate(probe, ...args).catch(() => undefined);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error('gave up waiting for ' + what);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// A page with its console and uncaught errors gathered.
+async function open(browser, address) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1100, height: 900 });
+  const problems = [];
+  const lines = [];
+  page.on('console', (message) => {
+    lines.push(message.type() + ': ' + message.text());
+    if (message.type() === 'error') problems.push('console error: ' + message.text());
+  });
+  page.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
+  page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
+  await page.goto(address);
+  return { page, problems, lines };
+}
+
+// The canvas's pixels as the game drew them, 0x00RRGGBB-comparable RGBA bytes.
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const data = context.getImageData(0, 0, copy.width, copy.height).data;
+    return { width: copy.width, height: copy.height, rgba: Array.from(data) };
+  });
+}
+
+module.exports = { ROOT, SITE, serve, launch, until, open, canvasPixels };

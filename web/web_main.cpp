@@ -1,0 +1,83 @@
+// The browser game's entry point: the desktop game's, and in a replay the figures a replay tells
+// itself by (per level the frames shown, the balls lost and the last frame's digest), published
+// to the page after every pass so that the page's checks can compare them with the desktop's.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/recording/recording.h"
+#include "platform/software/software.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+struct LevelFigures {
+  int number = 0;  // 0: the title screen
+  std::string file;
+  int frames = 0;
+  int balls_lost = 0;
+  uint64_t final_digest = 0;
+};
+
+std::vector<LevelFigures> figures;
+
+// clang-format off
+EM_JS(void, page_take_figures, (const char* text), { Module.pavoltaFigures = UTF8ToString(text); });
+// clang-format on
+
+LevelFigures& current_level(bool title) {
+  const int number = title ? 0 : game.level_number;
+  if (figures.empty() || figures.back().number != number) {
+    figures.push_back(LevelFigures{});
+    figures.back().number = number;
+    figures.back().file = title ? "" : game.level_file_name;
+  }
+  return figures.back();
+}
+
+// The figures as the desktop's replay tool prints them.
+void publish_figures() {
+  std::string text;
+  char digest[17];
+  for (const LevelFigures& level : figures) {
+    std::snprintf(digest, sizeof digest, "%016llx", (unsigned long long)level.final_digest);
+    if (level.number == 0)
+      text += "title: " + std::to_string(level.frames) + " frames";
+    else
+      text += "level " + std::to_string(level.number) + " (" + level.file + "): " + std::to_string(level.frames) +
+              " frames, " + std::to_string(level.balls_lost) + (level.balls_lost == 1 ? " ball lost" : " balls lost");
+    text += std::string(", final frame ") + digest + "\n";
+  }
+  page_take_figures(text.c_str());
+}
+
+// A pass that shows no frame and stays on its level has lost the ball and starts the level again.
+[[noreturn]] void replay_with_figures() {
+  start_up();
+  for (;;) {
+    const bool title = game.loop_entry == TITLE_LOOP || game.title_shown == 0;
+    const long long frames_before = replay_end().frames;
+    const int level_before = game.level_number;
+    run_pass();
+    if (replay_end().frames != frames_before) {
+      LevelFigures& level = current_level(title);
+      level.frames += 1;
+      level.final_digest = surface_digest(screen_surface());
+    } else if (!title && game.level_number == level_before) {
+      current_level(false).balls_lost += 1;
+    }
+    publish_figures();
+  }
+}
+
+}  // namespace
+
+int main(int argument_count, char** arguments) {
+  answer_command_line(argument_count, arguments);
+  if (recording_mode() == RECORDING_REPLAY) replay_with_figures();
+  run_game();
+}
