@@ -7,6 +7,8 @@
 #   bash scripts/web.sh             build
 #   bash scripts/web.sh --libs      only install and build the libraries
 #   bash scripts/web.sh --serve     build, then serve build-web/site/ on 127.0.0.1
+#   bash scripts/web.sh --test      build, then run the browser tests in headless Chromium (they
+#                                   need the desktop build's replay tool: run after build.sh)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -162,6 +164,16 @@ version=$(sed -n 's/^project(Pavolta VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLis
 rm -f "$out"/pavolta-web-*.zip
 (cd "$out" && python3 -m zipfile -c "pavolta-web-$version.zip" site/)
 echo "Browser game: $out/site/ (and $out/pavolta-web-$version.zip)"
+
+if [ "$mode" = --test ]; then
+  cd "$root/web/tests"
+  # puppeteer-core drives Debian's Chromium: no browser of its own is downloaded.
+  if [ ! -f node_modules/.package-lock.json ] || ! cmp -s package-lock.json node_modules/.package-lock.json; then
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+    cp package-lock.json node_modules/.package-lock.json
+  fi
+  exec node --test --test-concurrency=1 ./*.test.js
+fi
 
 if [ "$mode" = --serve ]; then
   port=${PAVOLTA_WEB_PORT:-8080}

@@ -7,13 +7,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var STORE = '/store';
   var RECORD_FILE = '/tmp/partie.pavrec';
   var REPLAY_FILE = '/tmp/rejeu.pavrec';
+  var LEVELS = '/pavolta/share/games/pavolta';
   var params = new URLSearchParams(window.location.search);
   var page = window.pavoltaPage || {};
 
   Module.canvas = document.getElementById('canvas');
   // The runtime takes this very array as the command line when it starts: filled in, never replaced.
   var commandLine = Module.arguments = [];
-  Module.pavoltaFast = params.has('fast');
+  // ?replay=ADDRESS&check: the page's own tests compare the replay with the desktop's replay tool.
+  Module.pavoltaChecking = params.has('check') && params.has('replay');
+  Module.pavoltaProgramFolder = '/pavolta/games';
   Module.pavoltaStorage = 'pending';  // 'kept', or 'refused' when the browser gives none
   Module.pavoltaSyncs = 0;            // completed writes to the browser's storage
   Module.print = function (text) { console.log(text); };
@@ -88,6 +91,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       addRunDependency('pavolta-replay');
       replay.then(function (bytes) {
         FS.writeFile(REPLAY_FILE, bytes);
+        // Replayed from the levels' own folder, as a game recorded in the desktop build's folder
+        // was played: the recording names its levels the same way.
+        FS.chdir(LEVELS);
+        Module.pavoltaProgramFolder = LEVELS;
         commandLine.push('--replay', REPLAY_FILE);
       }, function (error) {
         console.warn('Pavolta: the recorded game could not be fetched: ' + error.message);

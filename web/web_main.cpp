@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
-#include "platform/software/software.h"
+#include "platform/web/web.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
@@ -66,7 +66,7 @@ void publish_figures() {
     if (replay_end().frames != frames_before) {
       LevelFigures& level = current_level(title);
       level.frames += 1;
-      level.final_digest = surface_digest(screen_surface());
+      level.final_digest = web_last_frame_digest();
     } else if (!title && game.level_number == level_before) {
       current_level(false).balls_lost += 1;
     }

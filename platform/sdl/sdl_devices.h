@@ -75,5 +75,6 @@ void close_frame_log();
 std::string default_font_file();
 // A modal box with one OK button over the game window; returns once it is closed, false when none can be shown.
 bool show_system_box(const char* title, const char* text);
-// Sleeps until the monotonic clock reaches this time (in nanoseconds), without waiting busily.
+// After every present: sleeps until the monotonic clock reaches this time (in nanoseconds), without
+// waiting busily; a time already passed returns at once.
 void sleep_until(long long monotonic_ns);

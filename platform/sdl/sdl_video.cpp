@@ -31,10 +31,8 @@ long long next_frame_deadline = 0;
 void hold_pace() {
   const long long now = monotonic_ns();
   next_frame_deadline += NANOSECONDS_PER_FRAME;
-  if (now >= next_frame_deadline) {
-    if (now - next_frame_deadline > NANOSECONDS_PER_FRAME) next_frame_deadline = now;
-    return;
-  }
+  if (now >= next_frame_deadline && now - next_frame_deadline > NANOSECONDS_PER_FRAME) next_frame_deadline = now;
+  // Called after every present, a deadline already passed included: that one returns at once.
   sleep_until(next_frame_deadline);
 }
 

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/recording/recording.h"
 #include "platform/sdl/sdl_devices.h"
+#include "platform/software/software.h"
+#include "platform/web/web.h"
 
 namespace {
 
-// Where the page's data puts the program, its bundled levels (../share/games/pavolta) and the font.
-const char* const PROGRAM_FOLDER = "/pavolta/games";
+// Where the page's data puts the font; the page says where the program lives.
 const char* const FONT_FILE = "/pavolta/fonts/DejaVuSans.ttf";
 constexpr int BOX_POLL_MS = 20;
 constexpr int FAST_FRAMES_PER_YIELD = 25;
@@ -25,9 +27,22 @@ EM_JS(int, page_open_box, (const char* title, const char* text), {
   return 1;
 });
 EM_JS(int, page_box_is_open, (), { return Module.pavoltaBoxOpen ? 1 : 0; });
-// A replay asked to go as fast as it can (for the page's own checks) holds no pace.
-EM_JS(int, page_wants_fast, (), { return Module.pavoltaFast ? 1 : 0; });
+// A replay checked by the page against the desktop's replay tool goes the tool's way: as fast as
+// it can, holding no pace, and without text, which the tool's frames never show.
+EM_JS(int, page_checks_replay, (), { return Module.pavoltaChecking ? 1 : 0; });
+// For play the program lives where an installed game does, its levels in ../share/games/pavolta and
+// the settings in the browser's storage; for a replay, in its levels' folder, as in the desktop's
+// build folder, where games are recorded.
+EM_JS(char*, page_program_folder, (), {
+  var folder = Module.pavoltaProgramFolder || "";
+  var size = lengthBytesUTF8(folder) + 1;
+  var text = _malloc(size);
+  stringToUTF8(folder, text, size);
+  return text;
+});
 // clang-format on
+
+uint64_t last_frame_digest = 0;
 
 long long monotonic_now_ns() {
   timespec now;
@@ -37,7 +52,9 @@ long long monotonic_now_ns() {
 
 }  // namespace
 
-std::string default_font_file() { return FONT_FILE; }
+uint64_t web_last_frame_digest() { return last_frame_digest; }
+
+std::string default_font_file() { return page_checks_replay() ? "" : FONT_FILE; }
 
 // The page draws the box and closes it on Return or OK; meanwhile the game waits, as it does on
 // the desktop, while the browser goes on drawing the page.
@@ -50,8 +67,10 @@ bool show_system_box(const char* title, const char* text) {
 // The tab is handed back to the browser at every frame, even a late one: only then does it show
 // the canvas and deliver the player's input. (A sleeping loop on the clock would freeze the tab.)
 void sleep_until(long long monotonic_ns) {
+  // The frame just presented, for a replay's figures.
+  if (recording_mode() == RECORDING_REPLAY) last_frame_digest = surface_digest(screen_surface());
   static int fast_frames = 0;
-  if (page_wants_fast()) {
+  if (page_checks_replay()) {
     if (++fast_frames % FAST_FRAMES_PER_YIELD == 0) emscripten_sleep(0);
     return;
   }
@@ -59,9 +78,18 @@ void sleep_until(long long monotonic_ns) {
   emscripten_sleep(left > 0 ? unsigned((left + 999999) / 1000000) : 0);
 }
 
-std::string program_folder() { return PROGRAM_FOLDER; }
+std::string program_folder() {
+  char* folder = page_program_folder();
+  const std::string answer = folder ? folder : "";
+  std::free(folder);
+  return answer;
+}
 
 std::string environment_value(const char* name) {
   const char* value = name ? std::getenv(name) : nullptr;
   return value ? value : "";
 }
+
+// The desktop's box helpers are processes ended with the game through prctl; the browser starts
+// no process, and its C library has no prctl to link against.
+extern "C" int prctl(int, ...) { return -1; }

@@ -18,6 +18,12 @@ function serve() {
     const url = new URL(request.url, 'http://127.0.0.1');
     let file = decodeURIComponent(url.pathname);
     if (file === '/') file = '/index.html';
+    // Files a test made, by their address.
+    if (server.extra && server.extra[file]) {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store' });
+      fs.createReadStream(server.extra[file]).pipe(response);
+      return;
+    }
     const base = file.startsWith('/recordings/') ? path.join(ROOT, 'tests') : SITE;
     const full = path.normalize(path.join(base, file));
     if (!full.startsWith(base) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
