@@ -40,6 +40,10 @@ EM_JS(char*, page_program_folder, (), {
   stringToUTF8(folder, text, size);
   return text;
 });
+// The page's benchmark times every flip when it asks (Module.pavoltaFrameTimes, an array).
+EM_JS(void, page_note_flip, (), {
+  if (Module.pavoltaFrameTimes) Module.pavoltaFrameTimes.push(performance.now());
+});
 // clang-format on
 
 uint64_t last_frame_digest = 0;
@@ -69,6 +73,7 @@ bool show_system_box(const char* title, const char* text) {
 void sleep_until(long long monotonic_ns) {
   // The frame just presented, for a replay's figures.
   if (recording_mode() == RECORDING_REPLAY) last_frame_digest = surface_digest(screen_surface());
+  page_note_flip();
   static int fast_frames = 0;
   if (page_checks_replay()) {
     if (++fast_frames % FAST_FRAMES_PER_YIELD == 0) emscripten_sleep(0);

@@ -18,7 +18,8 @@ const REPLAY_BOUND_S = 1200;
 
 // The per-level lines of the desktop replay tool's report.
 function desktopFigures(file) {
-  const report = execFileSync(path.join(GAME, 'pavolta-replay'), [file, '--dir', GAME], { encoding: 'utf8' });
+  const report = execFileSync(path.join(GAME, 'pavolta-replay'), [file, '--dir', GAME],
+                              { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   return report.split('\n').filter((line) => /^(title|level \d+)/.test(line));
 }
 
