@@ -28,7 +28,7 @@ async function pageFigures(browser, server, address) {
   // A replay's own boxes go by themselves: a box that waits for OK is a refused replay.
   await s.until(page, () => window.Module && (Module.pavoltaEnded || Module.pavoltaBoxOpen), REPLAY_BOUND_S,
                 'the replay to end');
-  const refusal = await page.evaluate(() => Module.pavoltaBoxOpen && document.getElementById('box').innerText);
+  const refusal = await page.evaluate(() => (Module.pavoltaBoxOpen ? document.getElementById('box').innerText : false));
   assert.strictEqual(refusal, false, 'the page replays the recording');
   const ended = await page.evaluate(() => Module.pavoltaEnded);
   const figures = await page.evaluate(() => Module.pavoltaFigures || '');
