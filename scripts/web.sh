@@ -7,8 +7,7 @@
 #   bash scripts/web.sh             build
 #   bash scripts/web.sh --libs      only install and build the libraries
 #   bash scripts/web.sh --serve     build, then serve build-web/site/ on 127.0.0.1
-#   bash scripts/web.sh --test      build, then run the browser tests in headless Chromium (they
-#                                   need the desktop build's replay tool: run after build.sh)
+#   bash scripts/web.sh --test      build, then run the browser tests in headless Chromium
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -154,11 +153,14 @@ echo "Browser libraries: $prefix"
 [ "$mode" = --libs ] && exit 0
 
 # The drawn pictures, synthesised sounds, levels and backdrops come from the desktop build.
-bash "$root/scripts/build.sh" pavolta_assets bundled_levels
+# The browser tests compare with the desktop's replay tool and replay a game it records.
+desktop_targets=(pavolta_assets bundled_levels)
+[ "$mode" = --test ] && desktop_targets+=(pavolta-replay record_games)
+bash "$root/scripts/build.sh" "${desktop_targets[@]}"
 out=$root/build-web
 mkdir -p "$out"
 emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DPAVOLTA_WEB_PREFIX="$prefix" \
-  -DPAVOLTA_DESKTOP_BUILD="$root/build" >"$out/configure.log" 2>&1 || { cat "$out/configure.log"; exit 1; }
+  -DPAVOLTA_DESKTOP_BUILD="$root/build" -DPAVOLTA_WEB_BENCH=OFF >"$out/configure.log" 2>&1 || { cat "$out/configure.log"; exit 1; }
 cmake --build "$out" -j"$jobs"
 version=$(sed -n 's/^project(Pavolta VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 rm -f "$out"/pavolta-web-*.zip

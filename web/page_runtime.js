@@ -1,13 +1,18 @@
-// Runs inside the compiled game before it starts: where the settings and the player's levels live
-// (the browser's storage, kept across reloads), which recorded game to record or replay, and the
-// hooks the page's dialogs and its ended-game screen answer through.
+// Runs inside the compiled game before it starts. The game plays from its own folder with its
+// levels, as in the desktop's build folder, so that games recorded in the page and on the desktop
+// replay in either; what must outlive the page (the settings, the player's own levels) is kept in
+// the browser's storage and copied into that folder at the start. Also: which recorded game to
+// record or replay, and the hooks the page's dialogs and ended-game screen answer through.
 var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   'use strict';
-  var STORE = '/store';
+  var GAME = '/pavolta/game';                // the program's folder, with the bundled levels
+  var STORE = '/store';                      // kept in IndexedDB
+  var SETTINGS = STORE + '/config/pavolta';  // vitesse.txt, reprise.txt
+  var PLAYER_LEVELS = STORE + '/data/pavolta';
+  var SETTING_FILES = ['vitesse.txt', 'reprise.txt'];
   var RECORD_FILE = '/tmp/partie.pavrec';
   var REPLAY_FILE = '/tmp/rejeu.pavrec';
-  var LEVELS = '/pavolta/share/games/pavolta';
   var params = new URLSearchParams(window.location.search);
   var page = window.pavoltaPage || {};
 
@@ -16,14 +21,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var commandLine = Module.arguments = [];
   // ?replay=ADDRESS&check: the page's own tests compare the replay with the desktop's replay tool.
   Module.pavoltaChecking = params.has('check') && params.has('replay');
-  Module.pavoltaProgramFolder = '/pavolta/games';
   Module.pavoltaStorage = 'pending';  // 'kept', or 'refused' when the browser gives none
   Module.pavoltaSyncs = 0;            // completed writes to the browser's storage
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };
 
   var syncing = false, again = false;
-  // Written through: every file closed after writing under the store goes to IndexedDB.
   function saveStore() {
     if (Module.pavoltaStorage !== 'kept') return;
     if (syncing) { again = true; return; }
@@ -35,13 +38,26 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (again) { again = false; saveStore(); }
     });
   }
-  Module.pavoltaSaveStore = saveStore;
 
-  function refuseStorage() {
-    Module.pavoltaStorage = 'refused';
-    // As on a read-only disk: the game says it cannot keep its speed setting and plays on.
-    try { FS.unmount(STORE); } catch (e) { /* never mounted */ }
-    FS.chmod(STORE, 292 /* 0444 */);
+  function exists(path) {
+    try { FS.stat(path); return true; } catch (e) { return false; }
+  }
+  function copy(from, to) { FS.writeFile(to, FS.readFile(from)); }
+
+  // With the game's folder writable for the moment when the browser keeps nothing.
+  function inGameFolder(change) {
+    if (Module.pavoltaStorage !== 'refused') return change();
+    FS.chmod(GAME, 493 /* 0755 */);
+    try { return change(); } finally { FS.chmod(GAME, 365 /* 0555 */); }
+  }
+
+  // Written through: a setting the game closes after writing it goes to the storage at once.
+  function settingClosed(path) {
+    var name = path.slice(GAME.length + 1);
+    if (SETTING_FILES.indexOf(name) < 0 || Module.pavoltaStorage !== 'kept') return;
+    FS.mkdirTree(SETTINGS);
+    copy(path, SETTINGS + '/' + name);
+    saveStore();
   }
 
   function replayBytes() {
@@ -62,14 +78,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    ENV.XDG_CONFIG_HOME = STORE + '/config';
-    ENV.XDG_DATA_HOME = STORE + '/data';
     FS.mkdir(STORE);
     var close = FS.close;
     FS.close = function (stream) {
-      var wrote = stream && stream.path && stream.path.indexOf(STORE + '/') === 0 && (stream.flags & 3) !== 0;
+      var path = stream && stream.path, wrote = stream && (stream.flags & 3) !== 0;
       var result = close.apply(FS, arguments);
-      if (wrote) saveStore();
+      if (wrote && path && path.indexOf(GAME + '/') === 0) settingClosed(path);
       return result;
     };
     addRunDependency('pavolta-store');
@@ -77,12 +91,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (!window.indexedDB) throw new Error('no IndexedDB');
       FS.mount(IDBFS, {}, STORE);
       FS.syncfs(true, function (error) {
-        if (error) refuseStorage();
-        else Module.pavoltaStorage = 'kept';
+        Module.pavoltaStorage = error ? 'refused' : 'kept';
         removeRunDependency('pavolta-store');
       });
     } catch (e) {
-      refuseStorage();
+      Module.pavoltaStorage = 'refused';
       removeRunDependency('pavolta-store');
     }
 
@@ -91,10 +104,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       addRunDependency('pavolta-replay');
       replay.then(function (bytes) {
         FS.writeFile(REPLAY_FILE, bytes);
-        // Replayed from the levels' own folder, as a game recorded in the desktop build's folder
-        // was played: the recording names its levels the same way.
-        FS.chdir(LEVELS);
-        Module.pavoltaProgramFolder = LEVELS;
         commandLine.push('--replay', REPLAY_FILE);
       }, function (error) {
         console.warn('Pavolta: the recorded game could not be fetched: ' + error.message);
@@ -105,7 +114,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
   });
 
-  Module.onRuntimeInitialized = function () { if (page.gameStarted) page.gameStarted(); };
+  // Everything is loaded: the kept settings and levels go into the game's folder, where it plays.
+  Module.onRuntimeInitialized = function () {
+    if (Module.pavoltaStorage === 'kept') {
+      SETTING_FILES.forEach(function (name) {
+        if (exists(SETTINGS + '/' + name)) copy(SETTINGS + '/' + name, GAME + '/' + name);
+      });
+      if (exists(PLAYER_LEVELS)) {
+        FS.readdir(PLAYER_LEVELS).forEach(function (name) {
+          if (name !== '.' && name !== '..') copy(PLAYER_LEVELS + '/' + name, GAME + '/' + name);
+        });
+      }
+    } else {
+      // As on a read-only disk: the game says it cannot keep its speed setting and plays on.
+      FS.chmod(GAME, 365 /* 0555 */);
+    }
+    FS.chdir(GAME);
+    if (page.gameStarted) page.gameStarted();
+  };
 
   // Where the desktop game ends its process, the page shows that the game has ended.
   Module.onExit = function (status) {
@@ -126,11 +152,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     page.openBox(title, text, function () { Module.pavoltaBoxOpen = false; });
   };
 
-  // The player's own levels and backdrops, kept with the settings.
+  // A player's own level or backdrop: in the game's folder in place of the bundled one of that
+  // name, for the next level loaded, and kept for the next visits.
   Module.pavoltaKeepLevelFile = function (name, bytes) {
-    var folder = STORE + '/data/pavolta';
-    FS.mkdirTree(folder);
-    FS.writeFile(folder + '/' + name, bytes);
+    inGameFolder(function () { FS.writeFile(GAME + '/' + name, bytes); });
+    if (Module.pavoltaStorage !== 'kept') return;
+    FS.mkdirTree(PLAYER_LEVELS);
+    FS.writeFile(PLAYER_LEVELS + '/' + name, bytes);
     saveStore();
   };
 })();

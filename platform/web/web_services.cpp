@@ -15,7 +15,9 @@
 
 namespace {
 
-// Where the page's data puts the font; the page says where the program lives.
+// The page's data puts the program in a folder with its levels and backdrops, as the desktop's
+// build folder has them (so that games recorded in either replay in the other), and the font.
+const char* const PROGRAM_FOLDER = "/pavolta/game";
 const char* const FONT_FILE = "/pavolta/fonts/DejaVuSans.ttf";
 constexpr int BOX_POLL_MS = 20;
 constexpr int FAST_FRAMES_PER_YIELD = 25;
@@ -30,16 +32,6 @@ EM_JS(int, page_box_is_open, (), { return Module.pavoltaBoxOpen ? 1 : 0; });
 // A replay checked by the page against the desktop's replay tool goes the tool's way: as fast as
 // it can, holding no pace, and without text, which the tool's frames never show.
 EM_JS(int, page_checks_replay, (), { return Module.pavoltaChecking ? 1 : 0; });
-// For play the program lives where an installed game does, its levels in ../share/games/pavolta and
-// the settings in the browser's storage; for a replay, in its levels' folder, as in the desktop's
-// build folder, where games are recorded.
-EM_JS(char*, page_program_folder, (), {
-  var folder = Module.pavoltaProgramFolder || "";
-  var size = lengthBytesUTF8(folder) + 1;
-  var text = _malloc(size);
-  stringToUTF8(folder, text, size);
-  return text;
-});
 // The page's benchmark times every flip when it asks (Module.pavoltaFrameTimes, an array).
 EM_JS(void, page_note_flip, (), {
   if (Module.pavoltaFrameTimes) Module.pavoltaFrameTimes.push(performance.now());
@@ -83,12 +75,7 @@ void sleep_until(long long monotonic_ns) {
   emscripten_sleep(left > 0 ? unsigned((left + 999999) / 1000000) : 0);
 }
 
-std::string program_folder() {
-  char* folder = page_program_folder();
-  const std::string answer = folder ? folder : "";
-  std::free(folder);
-  return answer;
-}
+std::string program_folder() { return PROGRAM_FOLDER; }
 
 std::string environment_value(const char* name) {
   const char* value = name ? std::getenv(name) : nullptr;
