@@ -5,7 +5,7 @@
 # SDL2_mixer, freetype and libjpeg-turbo and builds them once for the browser into a cache
 # outside the build tree, kept until their versions change.
 #   bash scripts/web.sh             build
-#   bash scripts/web.sh --libs      only install and build the libraries
+#   bash scripts/web.sh --libs      only install and build the libraries (and zlib)
 #   bash scripts/web.sh --serve     build, then serve build-web/site/ on 127.0.0.1
 #   bash scripts/web.sh --test      build, then run the browser tests in headless Chromium
 set -euo pipefail
@@ -43,7 +43,7 @@ install_packages() {
 # machine: the browser build uses the very same versions as the desktop one.
 library_sources() {
   local p
-  for p in libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libjpeg62-turbo-dev; do
+  for p in libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libjpeg62-turbo-dev zlib1g-dev; do
     dpkg-query -W -f='${source:Package}=${source:Version}\n' "$p"
   done
 }
@@ -97,7 +97,7 @@ EOF
 build_libraries() {
   local sources key
   sources=$(library_sources)
-  key=$( (echo "recipe 1"; emcc --version | head -1; echo "$sources") | sha1sum | cut -c1-12)
+  key=$( (echo "recipe 2"; emcc --version | head -1; echo "$sources") | sha1sum | cut -c1-12)
   prefix=$cache/libs-$key
   [ -f "$prefix/.complete" ] && return 0
   echo "Building the browser libraries into $prefix (once for these versions)"
@@ -124,7 +124,20 @@ build_libraries() {
   local targets=()
   lib sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
   cmake --install "$work/build-sdl2" >/dev/null
-  lib freetype "$(src freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  # zlib (recorded games are compressed with it) from its C files: its CMake file wants Windows
+  # resources the Debian source leaves out. freetype then uses it instead of a copy of its own,
+  # whose names would clash with it.
+  local file zlib
+  zlib=$(src zlib)
+  mkdir -p "$work/build-zlib" "$prefix/lib" "$prefix/include"
+  for file in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
+    trees uncompr zutil; do
+    emcc -O2 -DHAVE_UNISTD_H -c "$zlib/$file.c" -o "$work/build-zlib/$file.o" || return 1
+  done
+  emar rcs "$prefix/lib/libz.a" "$work"/build-zlib/*.o
+  cp "$zlib/zlib.h" "$zlib/zconf.h" "$prefix/include/"
+  lib freetype "$(src freetype)" -DFT_DISABLE_ZLIB=OFF -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   cmake --install "$work/build-freetype" >/dev/null
   # Without the sizes CMake's check cannot run a compiled test here and guesses wrong.

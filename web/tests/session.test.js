@@ -189,7 +189,12 @@ test('sizes, fullscreen through the browser, and the pause on a hidden tab', asy
   }
   await tap(page, 'F11');
   await s.until(page, () => document.fullscreenElement === document.getElementById('canvas'), 30, 'fullscreen');
-  await tap(page, 'F11');
+  // A tap that comes while the browser is still going fullscreen may be taken for the first one's
+  // end: tapped again, boundedly, until the page is back.
+  for (let i = 0; i < 3 && (await page.evaluate(() => !!document.fullscreenElement)); ++i) {
+    await tap(page, 'F11');
+    await s.until(page, () => !document.fullscreenElement, 10, 'fullscreen to end').catch(() => {});
+  }
   await s.until(page, () => !document.fullscreenElement && canvas.width === 800, 30, 'fullscreen to end');
 
   await page.mouse.click(550, 500);  // the ball goes: frames change
