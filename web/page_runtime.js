@@ -8,9 +8,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   'use strict';
   var GAME = '/pavolta/game';                // the program's folder, with the bundled levels
   var STORE = '/store';                      // kept in IndexedDB
-  var SETTINGS = STORE + '/config/pavolta';  // vitesse.txt, reprise.txt
+  var SETTINGS = STORE + '/config/pavolta';  // vitesse.txt, reprise.txt, son.txt
   var PLAYER_LEVELS = STORE + '/data/pavolta';
-  var SETTING_FILES = ['vitesse.txt', 'reprise.txt'];
+  var SETTING_FILES = ['vitesse.txt', 'reprise.txt', 'son.txt'];
   var RECORD_FILE = '/tmp/partie.pavrec';
   var REPLAY_FILE = '/tmp/rejeu.pavrec';
   var params = new URLSearchParams(window.location.search);
