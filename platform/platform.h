@@ -203,6 +203,9 @@ std::string environment_value(const char* name);
 int make_folder(const char* path);
 // The names of the folders directly inside a folder (hidden ones left out), sorted; none when it cannot be read.
 std::vector<std::string> folders_inside(const char* path);
+// A choice the player made on the command line, as a recorded game keeps it: `live` itself when playing or recording,
+// the recorded game's choice in a replay (whatever this command line says), so that the replay plays the same game.
+std::string platform_command_choice(const std::string& live);
 
 // ---- Recorded games --------------------------------------------------------------------------
 // Called before the game starts, at most one of them.

@@ -111,6 +111,8 @@ std::string find_level_set(const std::string& wanted) {
 }
 
 void choose_level_set() {
+  // A recorded game keeps the set it was played with, so that its replay, here or anywhere, plays that set too.
+  game.level_set_folder = platform_command_choice(game.level_set_folder);
   if (game.level_set_folder.empty()) return;
   // The bundled levels named as a set are still the bundled set, with the player's own levels.
   if (game.level_set_folder == as_folder(game.data_folder)) return;

@@ -53,3 +53,5 @@ std::vector<std::string> folders_inside(const char* path) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+std::string platform_command_choice(const std::string& live) { return recording_answer(live); }

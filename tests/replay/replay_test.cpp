@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "platform/software/software.h"
+#include "shell/shell.h"
 #include "tests/replay/recorded_game.h"
 #include "tests/support/harness.h"
 #include "tools/replay/replay_run.h"
@@ -631,6 +632,32 @@ TEST_F(ReplayTest, AnInstalledGamesRecordingReplaysForAnotherPlayerAndMakesNoFol
   EXPECT_FALSE(report.refused) << report.message;
   EXPECT_EQ(report.digests, record.digests);
   EXPECT_FALSE(fs::exists(root + "/home")) << "the replay made the player's folders";
+}
+
+// A game played with --levels keeps its set: the replay plays that set, without being told and
+// with neither the set nor any other level left on the disk.
+TEST_F(ReplayTest, AGameOfALevelSetReplaysThatSetWithoutBeingToldOfIt) {
+  const std::string root = folder;
+  fs::create_directories(root + "/myset");
+  fs::current_path(root + "/myset");
+  write_small_level();
+  fs::current_path(root);
+  LevelSpec other;
+  other.field_width = 640;
+  write_file("nivo1.zor", level_bytes(other));  // the levels of the folder the game was started in
+  game.level_set_folder = find_level_set("myset");
+  ASSERT_EQ(game.level_set_folder, "myset/");
+  const std::string recording = root + "/game.pavrec";
+  const GameRecord record = record_scripted_game(recording, short_game());
+  ASSERT_TRUE(record.finished);
+  ASSERT_EQ(game.field_width, 800) << "the set was not played";
+
+  fs::remove_all(root + "/myset");
+  fs::remove(root + "/nivo1.zor");
+  const ReplayReport report = replay_recording(read_file(recording), 1);  // a fresh game: no --levels
+  EXPECT_FALSE(report.refused) << report.message;
+  EXPECT_EQ(report.ending.find("ne suit plus"), std::string::npos) << report.ending;
+  EXPECT_EQ(report.digests, record.digests);
 }
 
 }  // namespace
