@@ -2,7 +2,7 @@
 # `cmake --install` into a scratch DESTDIR: exactly the files a player's system needs, where the
 # desktop expects them; the desktop entry, the AppStream metadata and the manual pages pass their
 # validators; the icons are PNG pictures of their size; --version and --help answer from the
-# installed tree. Usage: install_files_test.sh BUILD_DIR SOURCE_DIR
+# installed tree. The menu entry starts the game by its installed path, whatever the prefix. Usage: install_files_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$1 source=$2
 here=$(dirname "$(realpath "$0")")
@@ -27,6 +27,51 @@ if command -v desktop-file-validate >/dev/null; then
 else
   echo "SKIPPED CHECK: desktop-file-validate is not installed (desktop-file-utils)"
 fi
+# exec_program ENTRY: the program the entry's Exec line starts, its quoting and escapes undone as
+# the desktop does.
+exec_program() {
+  python3 - "$1" <<'PY'
+import sys
+line = next(l for l in open(sys.argv[1], encoding="utf-8").read().splitlines() if l.startswith("Exec="))
+value, i, text = line[5:], 0, ""
+while i < len(value):  # the string's own escapes
+    if value[i] == "\\" and i + 1 < len(value):
+        text += {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}.get(value[i + 1], value[i + 1])
+        i += 2
+    else:
+        text += value[i]
+        i += 1
+word, i, quoted = "", 0, False
+while i < len(text):
+    c = text[i]
+    if quoted and c == "\\" and i + 1 < len(text):
+        word, i = word + text[i + 1], i + 2
+        continue
+    if c == '"':
+        quoted = not quoted
+    elif c == " " and not quoted:
+        break
+    else:
+        word += c
+    i += 1
+print(word.replace("%%", "%"))
+PY
+}
+entry=$prefix/share/applications/$id.desktop
+[ "$(grep '^Exec=' "$entry")" = "Exec=/usr/games/pavolta" ] || fail "the entry of a /usr install says $(grep '^Exec=' "$entry")"
+# A home prefix, with a blank and a '%' in its path for the quoting: the entry names the game there.
+home_prefix="$work/my home %1/.local"
+cmake --install "$build" --prefix "$home_prefix" >"$work/home-install.log" 2>&1 || { cat "$work/home-install.log"; fail "cmake --install --prefix failed"; }
+home_entry=$home_prefix/share/applications/$id.desktop
+[ "$(exec_program "$home_entry")" = "$home_prefix/games/pavolta" ] ||
+  fail "the entry of a home install starts \"$(exec_program "$home_entry")\" ($(grep '^Exec=' "$home_entry"))"
+[ -x "$(exec_program "$home_entry")" ] || fail "the home install's entry names no program"
+if command -v desktop-file-validate >/dev/null; then
+  out=$(desktop-file-validate "$home_entry" 2>&1) || fail "the home install's desktop entry: $out"
+  [ -z "$out" ] || fail "the home install's desktop entry has warnings: $out"
+fi
+echo "desktop entry: Exec names the installed game ($(grep '^Exec=' "$home_entry"))"
+
 if command -v appstreamcli >/dev/null; then
   out=$(appstreamcli validate --no-net --no-color "$prefix/share/metainfo/$id.metainfo.xml" 2>&1) ||
     fail "metainfo: $out"
