@@ -1,6 +1,7 @@
 // pavolta-backdrops: paints one of the generated backdrop pictures and writes it as BMP or JPEG,
 // by the output name's ending.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -25,11 +26,16 @@ constexpr int LARGEST_SIDE = 4096;  // the largest picture the game shows
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 6) {
-    std::fprintf(stderr, "usage: pavolta-backdrops STYLE SEED OUT.jpg|OUT.bmp [WIDTH HEIGHT]\nstyles:");
-    for (const std::string& s : backdrop_styles()) std::fprintf(stderr, " %s", s.c_str());
-    std::fprintf(stderr, "\n");
-    return 2;
+  const bool asked = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+  if (asked || (argc != 4 && argc != 6)) {
+    // Asked for, the usage goes to standard output with status 0; after a mistake, to standard error with 2.
+    std::FILE* out = asked ? stdout : stderr;
+    std::fprintf(
+        out,
+        "usage: pavolta-backdrops STYLE SEED OUT.jpg|OUT.bmp [WIDTH HEIGHT]\n       pavolta-backdrops --help\nstyles:");
+    for (const std::string& s : backdrop_styles()) std::fprintf(out, " %s", s.c_str());
+    std::fprintf(out, "\n");
+    return asked ? 0 : 2;
   }
   const std::string style = argv[1], out = argv[3];
   const long long seed = whole_number(argv[2], 0, 4294967295LL);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -11,16 +12,19 @@
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr,
+// The usage: on standard output with status 0 when asked for, on standard error with status 2
+// after a mistake.
+int usage(bool asked = false) {
+  std::fprintf(asked ? stdout : stderr,
                "usage: pavolta-levels compile SOURCE.txt OUT.zor\n"
                "       pavolta-levels dump LEVEL.zor\n"
                "       pavolta-levels check LEVEL.zor\n"
                "       pavolta-levels render LEVEL.zor OUT.png\n"
                "       pavolta-levels pack FOLDER SET.zip\n"
                "       pavolta-levels unpack SET.zip FOLDER\n"
-               "       pavolta-levels edit LEVEL.zor|LEVEL.txt\n");
-  return 2;
+               "       pavolta-levels edit LEVEL.zor|LEVEL.txt\n"
+               "       pavolta-levels --help\n");
+  return asked ? 0 : 2;
 }
 
 bool load(const std::string& path, LevelDescription& level, std::string& bytes, std::string& error) {
@@ -162,6 +166,7 @@ int edit(char* level) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return usage(true);
   if (argc < 3) return usage();
   const std::string command = argv[1];
   if (command == "compile" && argc == 4) return compile(argv[2], argv[3]);
