@@ -179,6 +179,10 @@ int file_open_read(const char* name);
 int file_open_update(const char* name);
 // Opens a regular file for writing, creating it when missing and emptying it when not.
 int file_open_write(const char* name);
+// Puts `bytes` in the file's place: they go to a new file beside it, which is then renamed over it, so that at every
+// moment the file holds either its old content or the new one whole (a kill or a full disk midway loses nothing).
+// 1 once done, 0 when it cannot be, the file then left as it was; a replay writes nothing and gives 0.
+int file_replace(const char* name, const std::string& bytes);
 // Signed little-endian values.
 int file_read_int8(int handle);
 int file_read_int16(int handle);
@@ -214,7 +218,7 @@ std::string platform_command_choice(const std::string& live);
 // if it cannot be written.
 int platform_record_to(const char* file_name);
 // From now on the game's device reads are answered from this recording, files it updates stay in memory and none is
-// written (file_open_write gives 0), Escape ends it; 0 after an " AIE !!" box if it cannot be replayed.
+// written (file_open_write and file_replace give 0), Escape ends it; 0 after an " AIE !!" box if it cannot be replayed.
 int platform_replay_from(const char* file_name);
 
 // ---- Boxes, time, chance and the end ---------------------------------------------------------

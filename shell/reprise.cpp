@@ -46,8 +46,7 @@ void read_continue_level() {
 void note_level_reached() {
   if (game.level_number <= game.continue_record || game.level_number <= 1) return;  // the file would not change
   game.continue_record = game.level_number;
-  const int file = file_open_write(reprise_file_path().c_str());
-  if (file == 0) return;  // not reported: the next run simply starts from the title as before
-  for (const char digit : std::to_string(game.level_number) + "\n") file_write_byte(file, digit);
-  file_close(file);
+  // Replaced whole, never emptied first: a game killed while writing keeps the record it had. Not
+  // reported when it cannot be written: the next run simply starts from the title as before.
+  file_replace(reprise_file_path().c_str(), std::to_string(game.level_number) + "\n");
 }

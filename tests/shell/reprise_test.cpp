@@ -1,6 +1,7 @@
 // Continuing from the title screen: what "reprise.txt" holds against what the title offers and
 // where C starts play; reaching a level raises the record, and the file is written only when the
 // record changes. Real files in the test's own folder.
+#include <algorithm>
 #include <filesystem>
 
 #include "shell/shell.h"
@@ -149,6 +150,29 @@ TEST_F(RecordTest, AReplacedRecordLeavesNothingOfTheOldFileBehind) {
   bench().button = 1;
   ASSERT_TRUE(play_until_level(2));
   EXPECT_EQ(read_file(RECORD_FILE), "2\n");
+}
+
+// A write that fails midway, here on a disk that takes no byte more, stands for a game killed
+// between emptying the file and writing it: the record is kept whole, and nothing is left beside
+// it; the next level reached once the disk takes bytes again is written.
+TEST_F(RecordTest, AWriteThatFailsMidwayLeavesTheOldRecordWhole) {
+  write_file(RECORD_FILE, "2\n");
+  start_playing({cleared_at_launch(), cleared_at_launch(), cleared_at_launch(), level_of(4)});
+  bench().button = 1;
+  ASSERT_TRUE(play_until_level(2));
+  {
+    FullDisk full(0);
+    ASSERT_TRUE(play_until_level(3));
+  }
+  EXPECT_EQ(game.continue_record, 3);
+  EXPECT_EQ(read_file(RECORD_FILE), "2\n") << "the record was lost";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"nivo1.zor", "nivo2.zor", "nivo3.zor", "nivo4.zor", RECORD_FILE, "vitesse.txt"}));
+  ASSERT_TRUE(play_until_level(4));
+  EXPECT_EQ(read_file(RECORD_FILE), "4\n");
 }
 
 }  // namespace
