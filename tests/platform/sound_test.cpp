@@ -100,14 +100,30 @@ std::vector<int> recorded_samples() {
 
 constexpr int RAMP_LENGTH = 20000;
 
+// Whether the recording holds a sound sample after its first `offset` bytes.
+bool heard_after(long offset) {
+  std::ifstream file(capture_file(), std::ios::binary);
+  file.seekg(offset);
+  int16_t frame[SOUND_CHANNELS];
+  while (file.read(reinterpret_cast<char*>(frame), sizeof frame))
+    if (frame[0] != 0) return true;
+  return false;
+}
+
 TEST(SdlSound, PlayingANumberAgainRestartsItFromTheStart) {
   ASSERT_FALSE(capture_file().empty()) << "SOUND_TEST_CAPTURE is not set";
   const std::vector<unsigned char> image = wave_image(ramp(RAMP_LENGTH));
   const int status = run_sound_child(
       [&] {
         sound_register_wav(1, image.data(), image.size());
+        const long before = capture_size();
         sound_play(1);
-        platform_wait_ms(20);
+        // Played again once the first voice is being heard: the recording slows the output to a
+        // pace at which the ramp lasts seconds, so the second play comes in the middle of it.
+        for (int waited = 0; !heard_after(before); waited += 5) {
+          if (waited > 60000) _exit(5);
+          platform_wait_ms(5);
+        }
         sound_play(1);
       },
       RAMP_LENGTH);
@@ -127,8 +143,7 @@ TEST(SdlSound, PlayingANumberAgainRestartsItFromTheStart) {
     previous = s;
   }
   EXPECT_EQ(bad_steps, 0);
-  EXPECT_GE(starts, 1);
-  EXPECT_LE(starts, 2);
+  EXPECT_EQ(starts, 2) << "the second play, made while the first was heard, starts the sound again";
   EXPECT_EQ(complete_runs, 1) << "the sound must be heard to its end once, after the last play";
   EXPECT_EQ(samples.back(), 0) << "nothing plays after the sound has ended";
 }

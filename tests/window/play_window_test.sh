@@ -8,7 +8,7 @@ set -u
 HERE=$(dirname "$(realpath "$0")")
 FIND="python3 $HERE/find_objects.py"
 source "$HERE/../support/window/game_session.sh"
-need_tools import convert python3
+need_tools import convert compare python3
 session_begin "${1:-}"
 launch_game
 close_thanks_box
@@ -30,19 +30,50 @@ keep_shot "$SHOT" play-resting
 RESTING_Y=$BALL_Y
 echo "resting: paddle bar ${PADDLE_RUN} wide at x ${PADDLE_X}, ball at ${BALL_X},${BALL_Y}"
 
-# ---- the click serves the ball: it climbs from one screenshot to the next
-ball_climbed() {
+# ---- the click serves the ball: it climbs from one screenshot to the next. A screenshot can take
+# longer than the ball's whole flight on a loaded machine, so P holds each picture looked at: the
+# ball stays where it was while it is found, and Space lets play go on for a moment between them.
+still_picture() {
   shoot
+  cp "$SHOT" "$WORK/still-a.png"
+  sleep 0.2
+  shoot
+  [ "$(compare -metric AE "$WORK/still-a.png" "$SHOT" null: 2>&1)" = "0" ]
+}
+# The keys are held while nothing moves anyway, long enough for a slow frame to see them.
+freeze() {
+  xdotool windowfocus "$GAME_WINDOW" 2>/dev/null
+  xdotool keydown p
+  poll 20 still_picture || fail "P did not hold the picture still"
+  xdotool keyup p
+}
+resume() {
+  xdotool windowfocus "$GAME_WINDOW" 2>/dev/null
+  xdotool keydown space
+  sleep 1
+  xdotool keyup space
+}
+ball_climbed() {
   find_ball
   [ "$BALL_FILL" -ge 70 ] && [ "$BALL_Y" -le $((RESTING_Y - 20)) ]
 }
-served() { click; poll 2 ball_climbed; }
+served() {
+  click
+  freeze
+  ball_climbed && return 0
+  resume
+  return 1
+}
 poll 30 served || fail "the click did not serve the ball (ball ${BALL_FILL:-?}% at ${BALL_Y:-?})"
 keep_shot "$SHOT" play-served
 FIRST_Y=$BALL_Y
-climbed_more() { shoot; find_ball; [ "$BALL_FILL" -ge 70 ] && [ "$BALL_Y" -le $((FIRST_Y - 6)) ]; }
-poll 20 climbed_more || fail "the ball did not go on climbing (from $FIRST_Y, now ${BALL_Y:-?})"
+resume
+freeze
+find_ball
+[ "$BALL_FILL" -ge 70 ] && [ "$BALL_Y" -le $((FIRST_Y - 6)) ] ||
+  fail "the ball did not go on climbing (from $FIRST_Y, now ${BALL_FILL:-?}% at ${BALL_Y:-?})"
 echo "served: the ball climbed from ${RESTING_Y} to ${FIRST_Y}, then to ${BALL_Y}"
+resume
 
 # ---- the mouse moves the paddle: 150 pixels to the right, then back
 shoot
@@ -70,23 +101,25 @@ poll 30 moved_left || fail "the paddle did not come back left (from $RIGHT_X, no
 echo "paddle: followed the mouse from x $START_X to $RIGHT_X and back to $PADDLE_X"
 
 # ---- the keys either side of S steer: D to the right, then A (Q on a French keyboard) back
-hold_for() {
+# A key is held until the paddle has gone far enough: a loaded machine draws fewer frames a second.
+hold_until() {
+  local key=$1 status=0
+  shift
   xdotool windowfocus "$GAME_WINDOW" 2>/dev/null
-  xdotool keydown "$1"
-  sleep "$2"
-  xdotool keyup "$1"
+  xdotool keydown "$key"
+  poll 20 "$@" || status=1
+  xdotool keyup "$key"
+  return "$status"
 }
 shoot
 find_paddle
 KEY_START_X=$PADDLE_X
 [ "$KEY_START_X" -lt 600 ] || fail "the paddle is already at x $KEY_START_X"
-hold_for d 0.5
 steered_right() { shoot; find_paddle; [ "$PADDLE_RUN" -ge 36 ] && [ "$PADDLE_X" -ge $((KEY_START_X + 40)) ]; }
-poll 20 steered_right || fail "D did not move the paddle right (from $KEY_START_X to ${PADDLE_X:-?})"
+hold_until d steered_right || fail "D did not move the paddle right (from $KEY_START_X to ${PADDLE_X:-?})"
 KEY_RIGHT_X=$PADDLE_X
-hold_for a 0.5
 steered_left() { shoot; find_paddle; [ "$PADDLE_RUN" -ge 36 ] && [ "$PADDLE_X" -le $((KEY_RIGHT_X - 40)) ]; }
-poll 20 steered_left || fail "A did not move the paddle left (from $KEY_RIGHT_X to ${PADDLE_X:-?})"
+hold_until a steered_left || fail "A did not move the paddle left (from $KEY_RIGHT_X to ${PADDLE_X:-?})"
 echo "keys: D took the paddle from $KEY_START_X to $KEY_RIGHT_X, A back to $PADDLE_X"
 
 end_with_escape

@@ -82,6 +82,16 @@ PAVOLTA_FRAME_LOG="$WORK/replayed-frames.log" launch_game --replay "$RECORDING"
 poll 60 found_window "Pavolta" || fail "no window for the replay"
 GAME_WINDOW=$WINDOW
 # Nobody closes the replayed game's thanks box: it is drawn in the window for a moment instead.
+# A screenshot on a loaded machine can take longer than that moment, so the game is stopped while
+# each one is taken and looked at: the picture holds still, and the box stays its full time of the
+# game's own running however slow the screenshots are.
+while_stopped() {
+  local status=0
+  kill -STOP "$GAME_PID" 2>/dev/null
+  "$@" || status=1
+  kill -CONT "$GAME_PID" 2>/dev/null
+  return "$status"
+}
 box_in_window() {
   game_running || return 1
   shoot
@@ -89,7 +99,7 @@ box_in_window() {
   [ "$(convert "$WORK/passing-box.png" -fill white -opaque '#1E1E3C' -fill black +opaque white \
         -format '%[fx:mean > 0.05]' info:)" = "1" ]
 }
-poll 60 box_in_window || fail "the replay's thanks box was never drawn in the window"
+poll 120 while_stopped box_in_window || fail "the replay's thanks box was never drawn in the window"
 keep_shot "$WORK/passing-box.png" replay-passing-box
 reached_pause() {
   game_running || return 1

@@ -24,7 +24,8 @@ need_tools() {
 }
 
 session_cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  # a game a test stopped for a screenshot is let go on first, so that it can end
+  [ -n "$GAME_PID" ] && kill -CONT "$GAME_PID" 2>/dev/null && kill "$GAME_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
   [ -n "$WORK" ] && rm -rf "$WORK"
