@@ -3,6 +3,8 @@
 // and gives the game's own refusal for every file it will not play.
 #include "level/level_format.h"
 
+#include "assets/catalogue.h"
+
 namespace {
 
 struct HeightTrim {
@@ -77,8 +79,8 @@ std::string grid_refusal(int64_t cells, std::size_t length) {
 }  // namespace
 
 int brick_picture_number(int type) {
-  if (type >= 1 && type <= 7) return type;
-  if (type >= 8 && type <= BRICK_TYPE_COUNT) return type + 11;
+  if (type >= 1 && type <= 7) return PICTURE_FIRST_BRICK + type - 1;
+  if (type >= 8 && type <= BRICK_TYPE_COUNT) return PICTURE_FIRST_LATE_BRICK + type - 8;
   return 0;
 }
 

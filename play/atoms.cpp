@@ -8,9 +8,7 @@
 
 namespace {
 
-constexpr int ATOM_FRAMES = 15;
-constexpr int ATOM_HIT_STAGES = 5;  // the fifth contact bursts the atom
-constexpr int ENTRY_ROLL = 5;       // of 1..201
+constexpr int ENTRY_ROLL = 5;  // of 1..201
 constexpr int ENTRY_MARGIN_LEFT = 10;
 constexpr int ENTRY_MARGIN_RIGHT = 22;
 constexpr int DRIFT_STEP = 5;
@@ -58,7 +56,7 @@ void remove_atom(int i) {
 }
 
 void atom_step_all() {
-  game.atom_frame = game.atom_frame >= ATOM_FRAMES ? 1 : game.atom_frame + 1;
+  game.atom_frame = game.atom_frame >= ATOM_FRAME_COUNT ? 1 : game.atom_frame + 1;
   sprite_paint_picture(SPRITE_ATOM, game.atom_picture[game.atom_frame], 0, 0);
   for (int i = 0; i < ATOM_COUNT; ++i) {
     // Idle atoms are tested too, at their parking place.
@@ -80,11 +78,11 @@ void handle_atom_hits() {
   for (int k = 0; k < ATOM_COUNT; ++k) {
     if (!game.atom_ball_contact[k]) continue;
     game.atom_ball_contact[k] = 0;
-    game.atom_hits = game.atom_hits >= ATOM_HIT_STAGES ? 1 : game.atom_hits + 1;
+    game.atom_hits = game.atom_hits >= ATOM_HIT_STAGE_COUNT ? 1 : game.atom_hits + 1;
     // Only the hit picture's top-left corner fits the atom sprite; the atom flashes it this frame.
     sprite_paint_picture(SPRITE_ATOM, game.atom_hit_picture[game.atom_hits], 1, 1);
     draw_atom(k);
-    if (game.atom_hits == ATOM_HIT_STAGES) {
+    if (game.atom_hits == ATOM_HIT_STAGE_COUNT) {
       game.ball_dx = -game.ball_dx;
       game.ball_dy = -game.ball_dy;
       remove_atom(k);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int SMALL_PADDLE_WIDTH = 48;
-constexpr int BIG_PADDLE_WIDTH = 96;
 constexpr int FIELD_MARGIN = 2;
 constexpr int RESTING_BALL_LIFT = 24;  // the resting ball's top edge above the paddle's
 

@@ -1,6 +1,7 @@
 // The built-in pictures and sounds: registered at start-up under their numbers, and the picture
 // handles the game keeps in its record.
 #include "assets/builtin_assets.h"
+#include "assets/catalogue.h"
 #include "level/level_format.h"
 #include "platform/platform.h"
 #include "present/present.h"
@@ -12,20 +13,21 @@ void register_assets() {
   for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i)
     sound_register_wav(BUILTIN_SOUNDS[i].number, BUILTIN_SOUNDS[i].data, BUILTIN_SOUNDS[i].size);
   for (int type = 1; type <= BRICK_TYPE_COUNT; ++type) game.brick_picture[type] = picture(brick_picture_number(type));
-  game.piercing_ball_picture = picture(1108);
-  game.title_ball_picture = picture(1109);
-  game.spare_ball_picture = picture(1110);
-  game.ball_picture = picture(1111);
-  game.small_paddle_picture = picture(2012);
-  game.big_paddle_picture = picture(2013);
-  game.missile_picture = picture(3014);
-  const int capsule_numbers[7] = {0, 3015, 3016, 3017, 3018, 3023, 3024};
+  game.piercing_ball_picture = picture(PICTURE_PIERCING_BALL);
+  game.title_ball_picture = picture(PICTURE_TITLE_BALL);
+  game.spare_ball_picture = picture(PICTURE_SPARE_BALL);
+  game.ball_picture = picture(PICTURE_BALL);
+  game.small_paddle_picture = picture(PICTURE_SMALL_PADDLE);
+  game.big_paddle_picture = picture(PICTURE_BIG_PADDLE);
+  game.missile_picture = picture(PICTURE_MISSILE);
   for (int kind = CAPSULE_BLEU; kind <= CAPSULE_VIOLET; ++kind)
-    game.capsule_picture[kind] = picture(capsule_numbers[kind]);
-  game.small_armed_paddle_picture = picture(3025);
-  game.big_armed_paddle_picture = picture(3026);
-  for (int frame = 1; frame <= 15; ++frame) game.atom_picture[frame] = picture(4026 + frame);
-  for (int stage = 1; stage <= 5; ++stage) game.atom_hit_picture[stage] = picture(4042 + stage);
+    game.capsule_picture[kind] = picture(PICTURE_OF_CAPSULE[kind]);
+  game.small_armed_paddle_picture = picture(PICTURE_SMALL_ARMED_PADDLE);
+  game.big_armed_paddle_picture = picture(PICTURE_BIG_ARMED_PADDLE);
+  for (int frame = 1; frame <= ATOM_FRAME_COUNT; ++frame)
+    game.atom_picture[frame] = picture(PICTURE_FIRST_ATOM_FRAME + frame - 1);
+  for (int stage = 1; stage <= ATOM_HIT_STAGE_COUNT; ++stage)
+    game.atom_hit_picture[stage] = picture(PICTURE_FIRST_ATOM_HIT + stage - 1);
 }
 
 int picture(int number) { return picture_handle(number); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/catalogue.h"    // the built-in pictures' numbers
 #include "level/level_format.h"  // the brick field's fixed numbers
 
 // ---- Fixed numbers -----------------------------------------------------------------------------
@@ -22,6 +23,8 @@ constexpr int STAR_COUNT = 150;
 constexpr int STAR_SPRITE_BASE = 1000;
 constexpr int STAR_TABLE_ENTRIES = 502;  // the star tables hold entries 0..501; 1..STAR_COUNT are used
 constexpr int PADDLE_LIFT = 50;          // the paddle's top edge sits this far above the field's bottom
+constexpr int SMALL_PADDLE_WIDTH = 48;   // pixels, as drawn and contact-tested
+constexpr int BIG_PADDLE_WIDTH = 96;
 
 // Sprites made at start-up; each 3D sprite is the next number (the atom's is 22000).
 constexpr int SPRITE_ATOM = 21000;
@@ -153,25 +156,25 @@ struct GameState {
   int32_t brick_picture[BRICK_TYPE_COUNT + 1];        // picture handle per brick type 1..11 (0 unused)
 
   // ---- picture handles of the moving objects
-  int32_t ball_picture;                             // 1111, cyan
-  int32_t piercing_ball_picture;                    // 1108, grey
-  int32_t title_ball_picture;                       // 1109, gold
-  int32_t spare_ball_picture;                       // 1110, magenta, never painted
-  int32_t small_paddle_picture;                     // 2012
-  int32_t big_paddle_picture;                       // 2013
-  int32_t small_armed_paddle_picture;               // 3025
-  int32_t big_armed_paddle_picture;                 // 3026
-  int32_t missile_picture;                          // 3014
-  int32_t capsule_picture[CAPSULE_KIND_COUNT + 1];  // per capsule kind, CAPSULE_BLEU..CAPSULE_VIOLET
-  int32_t atom_picture[16];                         // animation frames 1..15 (0 unused)
-  int32_t atom_hit_picture[6];                      // hit stages 1..5 (0 unused)
+  int32_t ball_picture;                                // PICTURE_BALL
+  int32_t piercing_ball_picture;                       // PICTURE_PIERCING_BALL
+  int32_t title_ball_picture;                          // PICTURE_TITLE_BALL
+  int32_t spare_ball_picture;                          // PICTURE_SPARE_BALL, never painted
+  int32_t small_paddle_picture;                        // PICTURE_SMALL_PADDLE
+  int32_t big_paddle_picture;                          // PICTURE_BIG_PADDLE
+  int32_t small_armed_paddle_picture;                  // PICTURE_SMALL_ARMED_PADDLE
+  int32_t big_armed_paddle_picture;                    // PICTURE_BIG_ARMED_PADDLE
+  int32_t missile_picture;                             // PICTURE_MISSILE
+  int32_t capsule_picture[CAPSULE_KIND_COUNT + 1];     // per capsule kind, CAPSULE_BLEU..CAPSULE_VIOLET
+  int32_t atom_picture[ATOM_FRAME_COUNT + 1];          // animation frames 1..15 (0 unused)
+  int32_t atom_hit_picture[ATOM_HIT_STAGE_COUNT + 1];  // hit stages 1..5 (0 unused)
 
   // ---- paddle
   int32_t paddle_x;            // left edge the pointer drives, after clamping
   int32_t pointer_y;           // pointer y of this frame
   int32_t paddle_draw_x;       // left edge as drawn and contact-tested
   int32_t paddle_y;            // top edge as drawn
-  int32_t paddle_width;        // 48 or 96 as drawn last frame; 0 before the first play frame
+  int32_t paddle_width;        // SMALL_ or BIG_PADDLE_WIDTH as drawn last frame; 0 before the first play frame
   int32_t autopilot_trailing;  // one more frame under the ball after the autopilot ends
 
   // ---- ball

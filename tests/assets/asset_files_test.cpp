@@ -1,6 +1,7 @@
-// The built-in pictures and sounds as the game holds them: every file image parsed back byte by
-// byte against the catalogue (sizes, formats, lengths), the colour-key shapes the play rules rely
-// on, clean sound ends, and that the embedded bytes are exactly what the generator makes.
+// The built-in pictures and sounds as the game holds them: the catalogue names each number once,
+// every file image parsed back byte by byte against it (sizes, formats, lengths), the colour-key
+// shapes the play rules rely on under the names the game uses, clean sound ends, and that the
+// embedded bytes are exactly what the generator makes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "assets/builtin_assets.h"
+#include "level/level_format.h"
 #include "platform/software/software.h"
+#include "shell/game_state.h"
 #include "tools/assetgen/catalogue.h"
 #include "tools/assetgen/formats.h"
 
@@ -18,33 +21,6 @@ namespace {
 
 uint32_t u32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t u16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
-
-struct PictureCase {
-  int number, width, height;
-};
-
-// The catalogue in registration order.
-const PictureCase PICTURES[46] = {
-    {1, 32, 16},    {2, 32, 16},    {3, 32, 16},    {4, 32, 16},    {5, 32, 16},    {6, 32, 16},    {7, 32, 16},
-    {19, 32, 16},   {20, 32, 16},   {21, 32, 16},   {22, 32, 16},   {1108, 32, 32}, {1109, 32, 32}, {1110, 32, 32},
-    {1111, 32, 32}, {2012, 48, 16}, {2013, 96, 16}, {3014, 16, 16}, {3015, 32, 32}, {3016, 32, 32}, {3017, 32, 32},
-    {3018, 32, 32}, {3023, 32, 32}, {3024, 32, 32}, {3025, 48, 16}, {3026, 96, 16}, {4027, 32, 32}, {4028, 32, 32},
-    {4029, 32, 32}, {4030, 32, 32}, {4031, 32, 32}, {4032, 32, 32}, {4033, 32, 32}, {4034, 32, 32}, {4035, 32, 32},
-    {4036, 32, 32}, {4037, 32, 32}, {4038, 32, 32}, {4039, 32, 32}, {4040, 32, 32}, {4041, 32, 32}, {4043, 64, 64},
-    {4044, 64, 64}, {4045, 64, 64}, {4046, 64, 64}, {4047, 64, 64},
-};
-
-struct SoundCase {
-  int number, rate, bits;
-  double seconds;
-};
-
-const SoundCase SOUNDS[17] = {
-    {1, 22050, 8, 0.80},   {2, 11025, 8, 0.25},   {3, 22050, 16, 0.22}, {4, 22050, 8, 0.22},  {5, 22050, 8, 0.56},
-    {6, 22050, 8, 0.39},   {7, 22050, 8, 0.17},   {8, 22050, 16, 0.40}, {9, 22050, 16, 0.78}, {10, 22050, 8, 1.30},
-    {11, 22050, 8, 0.69},  {12, 22050, 8, 0.11},  {13, 11025, 8, 3.14}, {14, 22050, 8, 0.30}, {15, 22050, 16, 1.45},
-    {16, 22050, 16, 0.96}, {17, 22050, 16, 0.23},
-};
 
 // A picture read straight from its BMP bytes: pixels from the top row down, 0x00RRGGBB.
 struct Pixels {
@@ -81,15 +57,27 @@ Pixels picture_pixels(int number) {
 
 // ---- pictures --------------------------------------------------------------------------------
 
-TEST(BuiltinPictures, AreTheCataloguesFortySixInRegistrationOrder) {
-  ASSERT_EQ(BUILTIN_PICTURE_COUNT, 46);
-  for (int i = 0; i < 46; ++i) EXPECT_EQ(BUILTIN_PICTURES[i].number, PICTURES[i].number) << "entry " << i;
+TEST(BuiltinPictures, TheCatalogueNamesEachNumberOnce) {
+  std::vector<int> numbers;
+  for (const PictureSpec& spec : PICTURE_SPECS) numbers.push_back(spec.number);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << "a picture number twice";
+  for (const PictureSpec& spec : PICTURE_SPECS) {
+    EXPECT_GT(spec.number, 0);
+    EXPECT_NE(spec.number, BACKDROP_IMAGE) << "the backdrop's number is the level's own";
+  }
+}
+
+TEST(BuiltinPictures, AreTheCataloguesInRegistrationOrder) {
+  ASSERT_EQ(BUILTIN_PICTURE_COUNT, PICTURE_SPEC_COUNT);
+  for (int i = 0; i < PICTURE_SPEC_COUNT; ++i)
+    EXPECT_EQ(BUILTIN_PICTURES[i].number, PICTURE_SPECS[i].number) << "entry " << i;
 }
 
 TEST(BuiltinPictures, AreUncompressedBottomUpTwentyFourBitBmpsOfTheirSize) {
   for (int i = 0; i < BUILTIN_PICTURE_COUNT; ++i) {
     const EmbeddedFile& file = BUILTIN_PICTURES[i];
-    const PictureCase& expected = PICTURES[i];
+    const PictureSpec& expected = PICTURE_SPECS[i];
     SCOPED_TRACE("picture " + std::to_string(expected.number));
     ASSERT_GE(file.size, 54u);
     const unsigned char* d = file.data;
@@ -125,7 +113,8 @@ int count_black(const Pixels& p, int x0, int y0, int x1, int y1) {
 }
 
 TEST(BuiltinPictures, FramedBricksHaveAOnePixelBlackRimAroundASolidFace) {
-  for (int number : {1, 2, 3, 7}) {
+  for (int type : {1, 2, 3, 7}) {
+    const int number = brick_picture_number(type);
     SCOPED_TRACE("brick picture " + std::to_string(number));
     const Pixels p = picture_pixels(number);
     ASSERT_EQ(p.width, 32);
@@ -136,14 +125,15 @@ TEST(BuiltinPictures, FramedBricksHaveAOnePixelBlackRimAroundASolidFace) {
 }
 
 TEST(BuiltinPictures, TealBrickHasABlackBottomRowOnly) {
-  const Pixels p = picture_pixels(4);
+  const Pixels p = picture_pixels(brick_picture_number(4));
   ASSERT_EQ(p.height, 16);
   EXPECT_EQ(count_black(p, 0, 15, 31, 15), 32);
   EXPECT_EQ(count_black(p, 0, 0, 31, 14), 0);
 }
 
 TEST(BuiltinPictures, OtherBricksAreSolidThroughout) {
-  for (int number : {5, 6, 19, 20, 21, 22}) {
+  for (int type : {5, 6, 8, 9, 10, 11}) {
+    const int number = brick_picture_number(type);
     const Pixels p = picture_pixels(number);
     ASSERT_EQ(p.width, 32);
     EXPECT_EQ(count_black(p, 0, 0, 31, 15), 0) << "brick picture " << number;
@@ -151,7 +141,7 @@ TEST(BuiltinPictures, OtherBricksAreSolidThroughout) {
 }
 
 TEST(BuiltinPictures, BallsAreTwentyPixelDiscsAtColumnsSixToTwentyFiveRowsFiveToTwentyFour) {
-  for (int number : {1108, 1109, 1110, 1111}) {
+  for (int number : {PICTURE_PIERCING_BALL, PICTURE_TITLE_BALL, PICTURE_SPARE_BALL, PICTURE_BALL}) {
     SCOPED_TRACE("ball picture " + std::to_string(number));
     const Pixels p = picture_pixels(number);
     ASSERT_EQ(p.width, 32);
@@ -185,8 +175,10 @@ TEST(BuiltinPictures, BallsHaveTheirColours) {
     int number;
     bool red, green, blue;  // which channels dominate the disc's average
   };
-  const Tint tints[] = {
-      {1108, true, true, true}, {1109, true, true, false}, {1110, true, false, true}, {1111, false, true, true}};
+  const Tint tints[] = {{PICTURE_PIERCING_BALL, true, true, true},  // grey
+                        {PICTURE_TITLE_BALL, true, true, false},    // gold
+                        {PICTURE_SPARE_BALL, true, false, true},    // magenta
+                        {PICTURE_BALL, false, true, true}};         // cyan
   for (const Tint& tint : tints) {
     const Pixels p = picture_pixels(tint.number);
     double sum[3] = {};
@@ -199,7 +191,7 @@ TEST(BuiltinPictures, BallsHaveTheirColours) {
 }
 
 TEST(BuiltinPictures, PlainPaddlesAreBarsInTheTopEightRows) {
-  for (int number : {2012, 2013}) {
+  for (int number : {PICTURE_SMALL_PADDLE, PICTURE_BIG_PADDLE}) {
     SCOPED_TRACE("paddle picture " + std::to_string(number));
     const Pixels p = picture_pixels(number);
     ASSERT_EQ(p.height, 16);
@@ -211,7 +203,7 @@ TEST(BuiltinPictures, PlainPaddlesAreBarsInTheTopEightRows) {
 }
 
 TEST(BuiltinPictures, ArmedPaddlesFillAllSixteenRows) {
-  for (int number : {3025, 3026}) {
+  for (int number : {PICTURE_SMALL_ARMED_PADDLE, PICTURE_BIG_ARMED_PADDLE}) {
     const Pixels p = picture_pixels(number);
     ASSERT_EQ(p.height, 16);
     EXPECT_EQ(count_black(p, 0, 0, p.width - 1, 15), 0) << "paddle picture " << number;
@@ -220,8 +212,9 @@ TEST(BuiltinPictures, ArmedPaddlesFillAllSixteenRows) {
 
 TEST(BuiltinPictures, SmallShapesStandOnABlackBackground) {
   // Capsules, the rocket and the atom pictures: black corners, a shape in the middle.
-  std::vector<int> numbers = {3014, 3015, 3016, 3017, 3018, 3023, 3024};
-  for (int n = 4027; n <= 4041; ++n) numbers.push_back(n);
+  std::vector<int> numbers = {PICTURE_MISSILE};
+  for (int kind = 1; kind <= 6; ++kind) numbers.push_back(PICTURE_OF_CAPSULE[kind]);
+  for (int frame = 0; frame < ATOM_FRAME_COUNT; ++frame) numbers.push_back(PICTURE_FIRST_ATOM_FRAME + frame);
   for (int number : numbers) {
     SCOPED_TRACE("picture " + std::to_string(number));
     const Pixels p = picture_pixels(number);
@@ -234,12 +227,14 @@ TEST(BuiltinPictures, SmallShapesStandOnABlackBackground) {
 }
 
 TEST(BuiltinPictures, AtomFramesAllDifferAndTheHitPicturesThinOut) {
-  for (int n = 4027; n < 4041; ++n) EXPECT_NE(picture_pixels(n).rgb, picture_pixels(n + 1).rgb) << n;
-  const Pixels sphere = picture_pixels(4043);
+  const int last_frame = PICTURE_FIRST_ATOM_FRAME + ATOM_FRAME_COUNT - 1;
+  for (int n = PICTURE_FIRST_ATOM_FRAME; n < last_frame; ++n)
+    EXPECT_NE(picture_pixels(n).rgb, picture_pixels(n + 1).rgb) << n;
+  const Pixels sphere = picture_pixels(PICTURE_FIRST_ATOM_HIT);
   // The glossy sphere fills the middle; each later picture has fewer lit pixels.
   EXPECT_FALSE(sphere.black(32, 32));
   int previous = 64 * 64 - count_black(sphere, 0, 0, 63, 63);
-  for (int n = 4044; n <= 4047; ++n) {
+  for (int n = PICTURE_FIRST_ATOM_HIT + 1; n < PICTURE_FIRST_ATOM_HIT + ATOM_HIT_STAGE_COUNT; ++n) {
     const Pixels p = picture_pixels(n);
     const int lit = 64 * 64 - count_black(p, 0, 0, 63, 63);
     EXPECT_LT(lit, previous) << n;
@@ -289,24 +284,29 @@ Wave read_wave(const EmbeddedFile& file) {
   return w;
 }
 
-TEST(BuiltinSounds, AreTheSeventeenMonoPcmWavesOfTheCatalogue) {
-  ASSERT_EQ(BUILTIN_SOUND_COUNT, 17);
-  for (int i = 0; i < 17; ++i) {
-    const SoundCase& expected = SOUNDS[i];
+TEST(BuiltinSounds, AreNumberedOneToSeventeenOnceEach) {
+  ASSERT_EQ(SOUND_SPEC_COUNT, 17);
+  for (int i = 0; i < SOUND_SPEC_COUNT; ++i) EXPECT_EQ(SOUND_SPECS[i].number, i + 1);
+  ASSERT_EQ(BUILTIN_SOUND_COUNT, SOUND_SPEC_COUNT);
+  for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i) EXPECT_EQ(BUILTIN_SOUNDS[i].number, SOUND_SPECS[i].number);
+}
+
+TEST(BuiltinSounds, AreMonoPcmWavesOfTheCataloguesFormatAndLength) {
+  for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i) {
+    const SoundSpec& expected = SOUND_SPECS[i];
     SCOPED_TRACE("sound " + std::to_string(expected.number));
-    EXPECT_EQ(BUILTIN_SOUNDS[i].number, expected.number);
     const Wave w = read_wave(BUILTIN_SOUNDS[i]);
     EXPECT_EQ(w.format, 1);
     EXPECT_EQ(w.channels, 1);
     EXPECT_EQ(w.rate, expected.rate);
     EXPECT_EQ(w.bits, expected.bits);
-    EXPECT_LE(std::fabs(double(w.samples.size()) - expected.seconds * expected.rate), 1.0);
+    EXPECT_LE(std::fabs(double(w.samples.size()) - expected.hundredths / 100.0 * expected.rate), 1.0);
   }
 }
 
 TEST(BuiltinSounds, StartAndEndInSilenceWithoutOffsetOrClipping) {
   for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i) {
-    SCOPED_TRACE("sound " + std::to_string(SOUNDS[i].number));
+    SCOPED_TRACE("sound " + std::to_string(SOUND_SPECS[i].number));
     const Wave w = read_wave(BUILTIN_SOUNDS[i]);
     ASSERT_GT(w.samples.size(), 100u);
     const int full = w.bits == 8 ? 127 : 32767;

@@ -48,8 +48,9 @@ int embed(const std::string& path) {
     write_array(text, name, sound_bytes(spec));
     sounds += "    {" + std::to_string(spec.number) + ", " + name + ", sizeof " + name + "},\n";
   }
-  text += "\n}  // namespace\n\n" + pictures + "};\nconst int BUILTIN_PICTURE_COUNT = 46;\n\n" + sounds +
-          "};\nconst int BUILTIN_SOUND_COUNT = 17;\n";
+  text += "\n}  // namespace\n\n" + pictures +
+          "};\nconst int BUILTIN_PICTURE_COUNT = " + std::to_string(PICTURE_SPEC_COUNT) + ";\n\n" + sounds +
+          "};\nconst int BUILTIN_SOUND_COUNT = " + std::to_string(SOUND_SPEC_COUNT) + ";\n";
   std::ofstream out(path, std::ios::binary);
   out << text;
   return out ? 0 : 1;

@@ -3,13 +3,14 @@
 
 #include "tools/assetgen/canvas.h"
 
-Image draw_brick(int number);    // 1-7, 19-22
-Image draw_ball(int number);     // 1108-1111
-Image draw_paddle(int number);   // 2012, 2013, 3025, 3026
-Image draw_missile();            // 3014
-Image draw_capsule(int number);  // 3015-3018, 3023, 3024
-Image draw_atom(int frame);      // frames 1-15 (pictures 4027-4041)
-Image draw_atom_hit(int stage);  // stages 1-5 (pictures 4043-4047)
+// Each takes the picture's number in the catalogue (assets/catalogue.h), the atoms their frame or stage.
+Image draw_brick(int number);
+Image draw_ball(int number);
+Image draw_paddle(int number);
+Image draw_missile();
+Image draw_capsule(int number);
+Image draw_atom(int frame);      // frames 1 to ATOM_FRAME_COUNT
+Image draw_atom_hit(int stage);  // stages 1 to ATOM_HIT_STAGE_COUNT
 Image draw_icon(int size);       // the desktop icon, size x size pixels
 
 // Light and gloss of a sphere at the point (nx, ny) of its unit disc (y downwards), lit from

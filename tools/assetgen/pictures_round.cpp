@@ -2,6 +2,7 @@
 // and the atom's burst from a glossy red sphere to the last sparse fragments.
 #include <cmath>
 
+#include "assets/catalogue.h"
 #include "tools/assetgen/pictures.h"
 
 namespace {
@@ -53,13 +54,13 @@ Image draw_ball(int number) {
   Colour base;
   float shininess = 40, gloss = 0.95f;
   switch (number) {
-    case 1108:
+    case PICTURE_PIERCING_BALL:
       base = hex(0xa8aeb8), shininess = 60;
       break;
-    case 1109:
+    case PICTURE_TITLE_BALL:
       base = hex(0xf2b82a);
       break;
-    case 1110:
+    case PICTURE_SPARE_BALL:
       base = hex(0xe02ac0);
       break;
     default:
@@ -82,7 +83,7 @@ Image draw_ball(int number) {
           if (d < 1.f) ++inside;
           if (d > 0.999f) nx /= d / 0.999f, ny /= d / 0.999f;
           Colour c = shade_sphere(nx, ny, base, shininess, gloss);
-          if (number == 1108) c = chrome(nx, ny, c);
+          if (number == PICTURE_PIERCING_BALL) c = chrome(nx, ny, c);
           sum = add(sum, c);
         }
       const float cover = 0.55f + 0.45f * float(inside) / 16.f;

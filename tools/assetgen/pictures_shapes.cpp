@@ -67,11 +67,11 @@ Colour armoured_paddle(float x, float y, float width) {
 }
 
 Image paddle_image(int number) {
-  const bool big = number == 2013 || number == 3026;
+  const bool big = number == PICTURE_BIG_PADDLE || number == PICTURE_BIG_ARMED_PADDLE;
   const int width = big ? 96 : 48;
   Image image(width, 16);
-  if (number == 2012 || number == 2013) {
-    const Colour bar = number == 2012 ? hex(0xf04a1a) : hex(0xb4e02a);
+  if (number == PICTURE_SMALL_PADDLE || number == PICTURE_BIG_PADDLE) {
+    const Colour bar = number == PICTURE_SMALL_PADDLE ? hex(0xf04a1a) : hex(0xb4e02a);
     paint_supersampled(image, [&](float x, float y) { return plain_paddle(x, y, float(width), bar); });
     return image;
   }
@@ -147,19 +147,19 @@ Image capsule_image(int number) {
   Colour base;
   bool zigzag = false;
   switch (number) {
-    case 3015:
+    case PICTURE_CAPSULE_BLEU:
       base = hex(0x2a64f0);
       break;
-    case 3016:
+    case PICTURE_CAPSULE_JAUNE:
       base = hex(0xc8b444);
       break;
-    case 3017:
+    case PICTURE_CAPSULE_ROSE:
       base = hex(0xff78c0);
       break;
-    case 3018:
+    case PICTURE_CAPSULE_ROUGE:
       base = hex(0xe02424);
       break;
-    case 3023:
+    case PICTURE_CAPSULE_OR:
       base = hex(0xffbc1c), zigzag = true;
       break;
     default:
@@ -185,11 +185,14 @@ Image draw_capsule(int number) { return capsule_image(number); }
 
 Image draw_picture(const PictureSpec& spec) {
   const int n = spec.number;
-  if (n <= 22) return draw_brick(n);
-  if (n >= 1108 && n <= 1111) return draw_ball(n);
-  if (n == 2012 || n == 2013 || n == 3025 || n == 3026) return draw_paddle(n);
-  if (n == 3014) return draw_missile();
-  if (n >= 3015 && n <= 3024) return draw_capsule(n);
-  if (n >= 4027 && n <= 4041) return draw_atom(n - 4026);
-  return draw_atom_hit(n - 4042);
+  if (n < PICTURE_PIERCING_BALL) return draw_brick(n);
+  if (n >= PICTURE_PIERCING_BALL && n <= PICTURE_BALL) return draw_ball(n);
+  if (n == PICTURE_SMALL_PADDLE || n == PICTURE_BIG_PADDLE || n == PICTURE_SMALL_ARMED_PADDLE ||
+      n == PICTURE_BIG_ARMED_PADDLE)
+    return draw_paddle(n);
+  if (n == PICTURE_MISSILE) return draw_missile();
+  if (n >= PICTURE_CAPSULE_BLEU && n <= PICTURE_CAPSULE_VIOLET) return draw_capsule(n);
+  if (n >= PICTURE_FIRST_ATOM_FRAME && n < PICTURE_FIRST_ATOM_FRAME + ATOM_FRAME_COUNT)
+    return draw_atom(n - PICTURE_FIRST_ATOM_FRAME + 1);
+  return draw_atom_hit(n - PICTURE_FIRST_ATOM_HIT + 1);
 }

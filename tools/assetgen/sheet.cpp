@@ -52,15 +52,16 @@ struct Placement {
 Image contact_sheet() {
   const int label_height = 5 * FONT_SCALE + 6;
   // First pass: place each cell left to right, wrapping rows at the sheet's width.
-  Placement places[46];
+  Placement places[PICTURE_SPEC_COUNT];
   int x = GAP, y = GAP, row_height = 0;
-  for (int i = 0; i < 46; ++i) {
+  for (int i = 0; i < PICTURE_SPEC_COUNT; ++i) {
     const PictureSpec& spec = PICTURE_SPECS[i];
     const int cell_w = std::max(spec.width * ZOOM, label_width(std::to_string(spec.number)));
     const int cell_h = spec.height * ZOOM + label_height;
     // A new family of pictures starts a new row, so bricks, balls, paddles and atoms stay together.
-    const bool new_family = i > 0 && (spec.number / 1000 != PICTURE_SPECS[i - 1].number / 1000 || (spec.number == 19) ||
-                                      spec.number == 3025 || spec.number == 3023);
+    const bool new_family =
+        i > 0 && (spec.number / 1000 != PICTURE_SPECS[i - 1].number / 1000 || spec.number == PICTURE_FIRST_LATE_BRICK ||
+                  spec.number == PICTURE_SMALL_ARMED_PADDLE || spec.number == PICTURE_CAPSULE_OR);
     if (x + cell_w > SHEET_WIDTH - GAP || new_family) {
       x = GAP;
       y += row_height + GAP;
@@ -72,7 +73,7 @@ Image contact_sheet() {
   }
   Image sheet(SHEET_WIDTH, y + row_height + GAP);
   fill(sheet, 0, 0, sheet.width, sheet.height, BACKGROUND);
-  for (int i = 0; i < 46; ++i) {
+  for (int i = 0; i < PICTURE_SPEC_COUNT; ++i) {
     const PictureSpec& spec = PICTURE_SPECS[i];
     const Image picture = draw_picture(spec);
     for (int py = 0; py < spec.height * ZOOM; ++py)
