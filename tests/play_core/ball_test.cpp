@@ -40,26 +40,82 @@ TEST_F(BallTest, LaunchFrameMovesTheBallThenPutsItBackOnThePaddle) {
   EXPECT_TRUE(bench().sounds.empty());
 }
 
+// Where the ball is and the steps it takes.
+struct BallMotion {
+  int x, y, dx, dy;
+};
+
 struct EdgeCase {
   const char* name;
-  int x, y, dx, dy, boost;  // the ball before the pass
-  int expected_x, expected_y, expected_dx, expected_dy;
+  BallMotion before;  // the ball before the pass
+  int boost;          // speed_boost
+  BallMotion after;
   std::vector<int> sounds;
   int side_draws;  // platform_random_number(4) asked for a fresh side speed
 };
 
 // Every draw answers 2, so a fresh side speed is 3.
 const EdgeCase EDGE_CASES[] = {
-    {"left: exactly 2 does not bounce", 4, 300, -2, 2, 0, 2, 302, -2, 2, {}, 0},
-    {"left: 1 bounces, not moved", 3, 300, -2, 2, 0, 1, 302, 3, 2, {12}, 1},
-    {"left: boost reaches -6", 2, 300, -5, 2, 3, -6, 305, 3, 2, {12}, 1},
-    {"top: exactly 2 does not bounce", 300, 4, 1, -2, 0, 301, 2, 1, -2, {}, 0},
-    {"top: 1 bounces and is put at 2", 300, 3, 1, -2, 0, 301, 2, 1, 2, {12}, 0},
-    {"top: with boost", 300, 6, 1, -2, 3, 304, 2, 1, 2, {12}, 0},
-    {"right: exactly field - 32 does not bounce", 766, 300, 2, 2, 0, 768, 302, 2, 2, {}, 0},
-    {"right: one past is clamped", 767, 300, 2, 2, 0, 768, 302, -3, 2, {12}, 1},
-    {"right: with boost", 761, 300, 5, -2, 3, 768, 295, -3, -2, {12}, 1},
-    {"top-left corner: left first, then top", 3, 3, -2, -2, 0, 1, 2, 3, 2, {12, 12}, 1},
+    {.name = "left: exactly 2 does not bounce",
+     .before = {.x = 4, .y = 300, .dx = -2, .dy = 2},
+     .boost = 0,
+     .after = {.x = 2, .y = 302, .dx = -2, .dy = 2},
+     .sounds = {},
+     .side_draws = 0},
+    {.name = "left: 1 bounces, not moved",
+     .before = {.x = 3, .y = 300, .dx = -2, .dy = 2},
+     .boost = 0,
+     .after = {.x = 1, .y = 302, .dx = 3, .dy = 2},
+     .sounds = {12},
+     .side_draws = 1},
+    {.name = "left: boost reaches -6",
+     .before = {.x = 2, .y = 300, .dx = -5, .dy = 2},
+     .boost = 3,
+     .after = {.x = -6, .y = 305, .dx = 3, .dy = 2},
+     .sounds = {12},
+     .side_draws = 1},
+    {.name = "top: exactly 2 does not bounce",
+     .before = {.x = 300, .y = 4, .dx = 1, .dy = -2},
+     .boost = 0,
+     .after = {.x = 301, .y = 2, .dx = 1, .dy = -2},
+     .sounds = {},
+     .side_draws = 0},
+    {.name = "top: 1 bounces and is put at 2",
+     .before = {.x = 300, .y = 3, .dx = 1, .dy = -2},
+     .boost = 0,
+     .after = {.x = 301, .y = 2, .dx = 1, .dy = 2},
+     .sounds = {12},
+     .side_draws = 0},
+    {.name = "top: with boost",
+     .before = {.x = 300, .y = 6, .dx = 1, .dy = -2},
+     .boost = 3,
+     .after = {.x = 304, .y = 2, .dx = 1, .dy = 2},
+     .sounds = {12},
+     .side_draws = 0},
+    {.name = "right: exactly field - 32 does not bounce",
+     .before = {.x = 766, .y = 300, .dx = 2, .dy = 2},
+     .boost = 0,
+     .after = {.x = 768, .y = 302, .dx = 2, .dy = 2},
+     .sounds = {},
+     .side_draws = 0},
+    {.name = "right: one past is clamped",
+     .before = {.x = 767, .y = 300, .dx = 2, .dy = 2},
+     .boost = 0,
+     .after = {.x = 768, .y = 302, .dx = -3, .dy = 2},
+     .sounds = {12},
+     .side_draws = 1},
+    {.name = "right: with boost",
+     .before = {.x = 761, .y = 300, .dx = 5, .dy = -2},
+     .boost = 3,
+     .after = {.x = 768, .y = 295, .dx = -3, .dy = -2},
+     .sounds = {12},
+     .side_draws = 1},
+    {.name = "top-left corner: left first, then top",
+     .before = {.x = 3, .y = 3, .dx = -2, .dy = -2},
+     .boost = 0,
+     .after = {.x = 1, .y = 2, .dx = 3, .dy = 2},
+     .sounds = {12, 12},
+     .side_draws = 1},
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
@@ -74,16 +130,16 @@ TEST_P(BallEdgeTest, EdgesTurnTheBallWithStrictTestsInTheirOrder) {
   // Idle atoms stay parked at x 0, y -5 and would take the corner ball's contacts.
   for (int k = 0; k < ATOM_COUNT; ++k) game.atom_x[k] = 500;
   game.speed_boost = c.boost;
-  game.ball_x = c.x;
-  game.ball_y = c.y;
-  game.ball_dx = c.dx;
-  game.ball_dy = c.dy;
+  game.ball_x = c.before.x;
+  game.ball_y = c.before.y;
+  game.ball_dx = c.before.dx;
+  game.ball_dy = c.before.dy;
   const std::size_t first_draw = bench().random_requests.size();
   EXPECT_EQ(pass_sounds(), c.sounds);
-  EXPECT_EQ(game.ball_x, c.expected_x);
-  EXPECT_EQ(game.ball_y, c.expected_y);
-  EXPECT_EQ(game.ball_dx, c.expected_dx);
-  EXPECT_EQ(game.ball_dy, c.expected_dy);
+  EXPECT_EQ(game.ball_x, c.after.x);
+  EXPECT_EQ(game.ball_y, c.after.y);
+  EXPECT_EQ(game.ball_dx, c.after.dx);
+  EXPECT_EQ(game.ball_dy, c.after.dy);
   EXPECT_EQ(draws_of(4, first_draw), c.side_draws);
 }
 
@@ -133,23 +189,77 @@ TEST_F(BallTest, BallPastTheBottomIsLostWithItsSound) {
 
 struct PaddleBounceCase {
   const char* name;
-  int x, y, dx, dy;  // the ball after this pass's move
-  int pointer_now;   // where the pointer puts paddle_x in this pass
+  BallMotion ball;  // after this pass's move
+  int pointer_now;  // where the pointer puts paddle_x in this pass
   int expected_dx, expected_dy, expected_y;
   std::vector<int> sounds;
 };
 
 // The paddle was drawn at x = 400 (48 wide) and y = 550 last frame; its contact line is y 558.
 const PaddleBounceCase PADDLE_BOUNCE_CASES[] = {
-    {"falling onto the middle", 410, 535, 2, 2, 400, 2, -2, 533, {1}},
-    {"centre on the contact line keeps falling", 410, 542, 2, 2, 400, 2, 2, 544, {1}},
-    {"centre below the line keeps falling", 410, 548, -2, 2, 400, -2, 2, 550, {1}},
-    {"left end", 384, 540, 2, 2, 400, -2, -2, 538, {4, 1}},
-    {"just inside the left end", 386, 540, 2, 2, 400, 2, -2, 538, {1}},
-    {"right end, whichever way it goes", 431, 540, -3, 2, 400, 3, -2, 538, {4, 1}},
-    {"just inside the right end", 430, 540, -3, 2, 400, -3, -2, 538, {1}},
-    {"pointer moved away this frame", 410, 540, 2, 2, 300, -2, -2, 538, {4, 1}},
-    {"rising ball in contact is turned down", 410, 540, 2, -2, 400, 2, 2, 542, {1}},
+    {.name = "falling onto the middle",
+     .ball = {.x = 410, .y = 535, .dx = 2, .dy = 2},
+     .pointer_now = 400,
+     .expected_dx = 2,
+     .expected_dy = -2,
+     .expected_y = 533,
+     .sounds = {1}},
+    {.name = "centre on the contact line keeps falling",
+     .ball = {.x = 410, .y = 542, .dx = 2, .dy = 2},
+     .pointer_now = 400,
+     .expected_dx = 2,
+     .expected_dy = 2,
+     .expected_y = 544,
+     .sounds = {1}},
+    {.name = "centre below the line keeps falling",
+     .ball = {.x = 410, .y = 548, .dx = -2, .dy = 2},
+     .pointer_now = 400,
+     .expected_dx = -2,
+     .expected_dy = 2,
+     .expected_y = 550,
+     .sounds = {1}},
+    {.name = "left end",
+     .ball = {.x = 384, .y = 540, .dx = 2, .dy = 2},
+     .pointer_now = 400,
+     .expected_dx = -2,
+     .expected_dy = -2,
+     .expected_y = 538,
+     .sounds = {4, 1}},
+    {.name = "just inside the left end",
+     .ball = {.x = 386, .y = 540, .dx = 2, .dy = 2},
+     .pointer_now = 400,
+     .expected_dx = 2,
+     .expected_dy = -2,
+     .expected_y = 538,
+     .sounds = {1}},
+    {.name = "right end, whichever way it goes",
+     .ball = {.x = 431, .y = 540, .dx = -3, .dy = 2},
+     .pointer_now = 400,
+     .expected_dx = 3,
+     .expected_dy = -2,
+     .expected_y = 538,
+     .sounds = {4, 1}},
+    {.name = "just inside the right end",
+     .ball = {.x = 430, .y = 540, .dx = -3, .dy = 2},
+     .pointer_now = 400,
+     .expected_dx = -3,
+     .expected_dy = -2,
+     .expected_y = 538,
+     .sounds = {1}},
+    {.name = "pointer moved away this frame",
+     .ball = {.x = 410, .y = 540, .dx = 2, .dy = 2},
+     .pointer_now = 300,
+     .expected_dx = -2,
+     .expected_dy = -2,
+     .expected_y = 538,
+     .sounds = {4, 1}},
+    {.name = "rising ball in contact is turned down",
+     .ball = {.x = 410, .y = 540, .dx = 2, .dy = -2},
+     .pointer_now = 400,
+     .expected_dx = 2,
+     .expected_dy = 2,
+     .expected_y = 542,
+     .sounds = {1}},
 };
 
 void PrintTo(const PaddleBounceCase& c, std::ostream* out) { *out << c.name; }
@@ -162,15 +272,15 @@ TEST_P(PaddleBounceTest, PaddleBounceIsJudgedInThePaddleStep) {
   point_at(400);
   launch_ball();
   ASSERT_EQ(game.paddle_draw_x, 400);
-  ASSERT_EQ(game.paddle_width, 48);
-  stage_ball_after_move(c.x, c.y, c.dx, c.dy);
+  ASSERT_EQ(game.paddle_width, SMALL_PADDLE_WIDTH);
+  stage_ball_after_move(c.ball.x, c.ball.y, c.ball.dx, c.ball.dy);
   point_at(c.pointer_now);
   EXPECT_EQ(pass_sounds(), c.sounds);
   EXPECT_EQ(game.paddle_contact, 0);
   EXPECT_EQ(game.ball_dx, c.expected_dx);
   EXPECT_EQ(game.ball_dy, c.expected_dy);
   EXPECT_EQ(game.ball_y, c.expected_y);
-  EXPECT_EQ(game.ball_x, c.x);
+  EXPECT_EQ(game.ball_x, c.ball.x);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachContact, PaddleBounceTest, testing::ValuesIn(PADDLE_BOUNCE_CASES), NameOfCase());

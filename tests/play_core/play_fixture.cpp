@@ -73,7 +73,7 @@ void paint_ball_shapes() {
 void paint_paddle_shapes(bool armed) {
   const int rows = armed ? 16 : 8;
   for (int sprite : {SPRITE_SMALL_PADDLE, SPRITE_BIG_PADDLE}) {
-    const int width = sprite == SPRITE_SMALL_PADDLE ? 48 : 96;
+    const int width = sprite == SPRITE_SMALL_PADDLE ? SMALL_PADDLE_WIDTH : BIG_PADDLE_WIDTH;
     sprite_fill_rect(sprite, 0, 0, width, 16, 0, 0, 0);
     sprite_fill_rect(sprite, 0, 0, width, rows, 90, 90, 220);
   }

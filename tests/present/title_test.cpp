@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "present/present.h"
 #include "tests/support/harness.h"
 
 namespace {
-
-constexpr int BOUNCE_SOUND = 12;
 
 using TitleTest = GameTest;
 
@@ -35,7 +34,7 @@ std::vector<BallFrame> follow_ball(int count) {
       EXPECT_EQ(run_passes(1), STILL_RUNNING);
     }
     int bounces = 0;
-    for (int number : sounds_since(sounds_before)) bounces += number == BOUNCE_SOUND;
+    for (int number : sounds_since(sounds_before)) bounces += number == SOUND_WALL;
     path.push_back({game.title_ball_x, game.title_ball_y, bounces});
   }
   return path;
@@ -122,7 +121,7 @@ TEST_F(TitleTest, ACornerTurnsBothWaysAndRingsTwiceInOneFrame) {
     if (game.title_ball_x == 580) {
       corner_frame = frame;
       EXPECT_EQ(game.title_ball_y, 580);
-      EXPECT_EQ(sounds_since(before), (std::vector<int>{BOUNCE_SOUND, BOUNCE_SOUND}));
+      EXPECT_EQ(sounds_since(before), (std::vector<int>{SOUND_WALL, SOUND_WALL}));
       EXPECT_EQ(game.title_ball_dx, -5);
       EXPECT_EQ(game.title_ball_dy, -5);
     } else {

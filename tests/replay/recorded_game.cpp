@@ -4,14 +4,13 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
+#include "present/present.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "tools/player/scripted_player.h"
 #include "tools/replay/replay_run.h"
 
 namespace {
-
-constexpr int SOUND_BALL_LOST = 2;
 
 void note_level(GameRecord& record, bool title) {
   const int number = title ? 0 : game.level_number;
@@ -31,7 +30,7 @@ void let_ball_go() {
 void chase_capsule() {
   HeadlessBench& b = bench();
   if (game.capsule_kind == CAPSULE_NONE || game.ball_dy > 0 || game.ball_y > game.field_height / 2) return;
-  const int width = game.paddle_width > 0 ? game.paddle_width : 48;
+  const int width = game.paddle_width > 0 ? game.paddle_width : SMALL_PADDLE_WIDTH;
   b.pending_dx = game.capsule_x + 16 - width / 2 - b.pointer_x;
 }
 

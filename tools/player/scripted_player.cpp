@@ -5,6 +5,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "present/present.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
@@ -40,12 +41,12 @@ void steer_player(PlayerAim& aim) {
 
   // The pointer set now places the paddle that the ball meets two moves later.
   const int step = game.ball_dx + sign(game.ball_dx) * game.speed_boost;
-  const int ball_centre = game.ball_x + 2 * step + 16;
-  const int width = game.paddle_width > 0 ? game.paddle_width : 48;
+  const int ball_centre = game.ball_x + 2 * step + BALL_CENTRE;
+  const int width = game.paddle_width > 0 ? game.paddle_width : SMALL_PADDLE_WIDTH;
   const int target = ball_centre - width / 2 - aim_offset(aim);
   b.pending_dx = target - b.pointer_x;
   // Free vertical movement would take the pointer's height: keep it at the usual paddle line.
-  b.pending_dy = (game.field_height - 50) - b.pointer_y;
+  b.pending_dy = (game.field_height - PADDLE_LIFT) - b.pointer_y;
 }
 
 void install_levels(const std::string& folder, int first, int count) {
@@ -91,13 +92,13 @@ PlayOutcome play_levels(int levels_to_clear, int frame_limit, int stall_limit,
       const int flips_before = bench().flips, level_before = game.level_number;
       run_pass();
       ++outcome.frames;
-      // A lost ball abandons its frame (no flip) and keeps the level; sound 2 tells it from a
-      // title pass. The piercing ball's sound 2 comes in frames that are shown.
+      // A lost ball abandons its frame (no flip) and keeps the level; its sound tells it from a
+      // title pass. The piercing ball's sound, the same number, comes in frames that are shown.
       const bool abandoned = bench().flips == flips_before && game.level_number == level_before;
       outcome.frames_since_paddle += 1;
       for (int i = sounds_before; i < int(bench().sounds.size()); ++i) {
-        if (abandoned && bench().sounds[i].number == 2) ++outcome.balls_lost;
-        if (bench().sounds[i].number == 1) outcome.frames_since_paddle = 0;
+        if (abandoned && bench().sounds[i].number == SOUND_BALL_LOST) ++outcome.balls_lost;
+        if (bench().sounds[i].number == SOUND_PADDLE_BOUNCE) outcome.frames_since_paddle = 0;
       }
       outcome.levels_cleared = game.level_number - first_level;
       // Records grow with every frame; a long game keeps only what the player reads.

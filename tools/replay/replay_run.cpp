@@ -8,12 +8,12 @@
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "platform/software/software.h"
+#include "present/present.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr int SOUND_BALL_LOST = 2;
 constexpr std::size_t RECORD_LIMIT = 4096;  // the bench's records are trimmed past this
 
 std::string hex(uint64_t value) {
