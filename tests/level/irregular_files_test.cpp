@@ -13,10 +13,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "level/level.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "tests/level/fixtures.h"
 #include "tests/support/harness.h"
@@ -169,5 +171,54 @@ TEST_P(SpecialFileTest, AsTheSourceOfACompiledLevelCannotBeRead) {
 
 INSTANTIATE_TEST_SUITE_P(EachKind, SpecialFileTest, testing::ValuesIn(SPECIAL_CASES),
                          [](const testing::TestParamInfo<SpecialCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The tool's peak memory, in KiB, and its exit status, for one command.
+struct ToolRun {
+  long peak_kib = 0;
+  int status = -1;
+};
+
+ToolRun run_tool_measured(const std::vector<std::string>& words) {
+  ToolRun run;
+  const std::string tool = std::string(GAME_FOLDER) + "/pavolta-levels";
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(tool.c_str()));
+    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+    execv(tool.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+    run.peak_kib = usage.ru_maxrss;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return run;
+}
+
+// A level followed by gigabytes of nothing (a sparse file, cheap on any disk): the game reads no
+// more than its limit of it, and so does the tool, whatever it is asked to do with it.
+TEST(HugeLevelFile, TheToolReadsNoMoreOfItThanTheGame) {
+  char pattern[] = "/tmp/pavolta-huge-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  const std::string path = folder + "/nivo1.zor";
+  write_file(path, read_file(std::string(GAME_FOLDER) + "/nivo1.zor"));
+  std::filesystem::resize_file(path, std::uintmax_t(4) << 30);
+  for (const char* command : {"dump", "check"}) {
+    SCOPED_TRACE(command);
+    const ToolRun run = run_tool_measured({command, path});
+    EXPECT_EQ(run.status, 0) << "the level the game plays from that file";
+    EXPECT_LT(run.peak_kib, long(2 * FILE_READ_LIMIT / 1024)) << "KiB at the peak";
+  }
+  std::filesystem::remove_all(folder);
+}
 
 }  // namespace

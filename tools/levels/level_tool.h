@@ -90,8 +90,8 @@ RgbImage render_level(const LevelDescription& level, const std::string& level_pa
 // An 8-bit RGB PNG, written by the asset generator's PNG writer.
 std::string encode_png(const RgbImage& image);
 
-// A regular file's bytes; ok is false for a file that cannot be read and for anything else of
-// that name (a FIFO, folder or device is never opened).
+// A regular file's bytes; ok is false for a file that cannot be read, one larger than the game ever
+// reads (FILE_READ_LIMIT), and anything else of that name (a FIFO, folder or device is never opened).
 std::string read_whole_file(const std::string& path, bool& ok);
 bool write_whole_file(const std::string& path, const std::string& bytes);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "tools/levels/level_tool.h"
 
@@ -20,9 +21,9 @@ std::string tool_bundled_folder() {
 }
 
 ParsedLevel read_level_file(const std::string& path, std::string& bytes) {
-  bool ok = false;
-  bytes = read_whole_file(path, ok);
-  if (!ok) {
+  // Read as the game reads it, by the same call, so a file too long for the game is cut where the
+  // game cuts it and the tool takes no more memory than the game.
+  if (file_read_whole(path.c_str(), bytes) < 0) {
     ParsedLevel missing;
     missing.refusal = "c'etait le dernier nivo !! (the game cannot open this file)";
     return missing;
@@ -31,9 +32,11 @@ ParsedLevel read_level_file(const std::string& path, std::string& bytes) {
 }
 
 std::string read_whole_file(const std::string& path, bool& ok) {
-  // Looked at before opening: a FIFO would hold the tool, a device may never end.
+  // Looked at before opening: a FIFO would hold the tool, a device may never end, and a file
+  // larger than the game would ever read is no level maker's file.
   std::error_code error;
-  ok = std::filesystem::is_regular_file(path, error);
+  ok = std::filesystem::is_regular_file(path, error) &&
+       std::filesystem::file_size(path, error) <= std::uintmax_t(FILE_READ_LIMIT) && !error;
   if (!ok) return "";
   std::ifstream file(path, std::ios::binary);
   ok = bool(file);
