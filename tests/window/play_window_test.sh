@@ -10,6 +10,8 @@ FIND="python3 $HERE/find_objects.py"
 source "$HERE/../support/window/game_session.sh"
 need_tools import convert compare python3
 session_begin "${1:-}"
+# The game's log of its flips, written 60 at a time, shows how far play has gone between looks.
+export PAVOLTA_FRAME_LOG="$WORK/frames.log"
 launch_game
 close_thanks_box
 
@@ -68,6 +70,11 @@ poll 30 served || fail "the click did not serve the ball (ball ${BALL_FILL:-?}% 
 keep_shot "$SHOT" play-served
 FIRST_Y=$BALL_Y
 resume
+# Two more writes of the log: at least 61 frames of play (the ball climbs 2 pixels a frame and is
+# some 400 pixels below the bricks), however slowly the machine gives the keys to the game.
+flips() { wc -l <"$WORK/frames.log" 2>/dev/null || echo 0; }
+flipped_past() { [ "$(flips)" -ge "$1" ]; }
+poll 60 flipped_past $(($(flips) + 120)) || fail "play did not go on after Space"
 freeze
 find_ball
 [ "$BALL_FILL" -ge 70 ] && [ "$BALL_Y" -le $((FIRST_Y - 6)) ] ||
