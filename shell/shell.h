@@ -86,8 +86,8 @@ std::string player_levels_folder();
 // The folder of the set a player names: a folder holding nivo1.zor, or the name of a set in the
 // player's sets folder or among those shipped with the game; "" when there is none.
 std::string find_level_set(const std::string& wanted);
-// Plays the chosen set instead of the bundled levels, with a record of its own; run after the
-// game's folders are found.
+// Plays the chosen set instead of the bundled levels, with a record of its own; start-up runs it
+// right after find_game_files.
 void choose_level_set();
 // Prints the bundled levels and every set found, with names, authors and level counts.
 void list_level_sets();

@@ -96,6 +96,7 @@ void start_up() {
     }
   }
   find_game_files();
+  choose_level_set();
   // Recorded games keep what the game reads of its settings, and a replay writes none of them.
   file_note_settings({SPEED_FILE_NAME, reprise_file_name(), SOUND_FILE_NAME});
   read_frame_delay();

@@ -153,10 +153,12 @@ TEST_F(LevelSetTest, SetsInFoldersOfTheSameNameKeepSeparateRecords) {
   put(root + "/b/levels/nivo1.zor", level_bytes(level_of_width(1024)));
   ASSERT_EQ(answer({"--levels", root + "/a/levels"}), STILL_RUNNING);
   find_game_files();
+  choose_level_set();
   const std::string first = reprise_file_path();
   reset_game_state();
   ASSERT_EQ(answer({"--levels", root + "/b/levels"}), STILL_RUNNING);
   find_game_files();
+  choose_level_set();
   EXPECT_NE(reprise_file_path(), first);
   EXPECT_NE(reprise_file_path().find("reprise-levels-"), std::string::npos) << reprise_file_path();
 }
@@ -164,6 +166,7 @@ TEST_F(LevelSetTest, SetsInFoldersOfTheSameNameKeepSeparateRecords) {
 TEST_F(LevelSetTest, TheBundledLevelsNamedAsASetKeepTheirRecord) {
   ASSERT_EQ(answer({"--levels", data}), STILL_RUNNING);
   find_game_files();
+  choose_level_set();
   EXPECT_EQ(reprise_file_path(), settings + "reprise.txt");
 }
 

@@ -1,0 +1,78 @@
+// The command line: --help and --version answer at once, --levels lists the level sets or
+// chooses one, --record and --replay set up a recorded game; anything else is refused with the
+// usage.
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+void answer_command_line(int argument_count, char** arguments) {
+  if (argument_count <= 1) return;
+  const std::string argument = arguments[1];
+  if (argument == "--levels") {
+    if (argument_count == 2) {
+      list_level_sets();
+      platform_exit(0);
+    }
+    find_game_files();
+    game.level_set_folder = find_level_set(arguments[2]);
+    if (game.level_set_folder.empty()) {
+      std::fprintf(stderr, "pavolta : aucun jeu de niveaux « %s » (pavolta --levels les liste)\n", arguments[2]);
+      platform_exit(2);
+    }
+    answer_command_line(argument_count - 2, arguments + 2);  // what follows the set, e.g. --record
+    return;
+  }
+  if (argument_count == 2 && argument == "--version") {
+    std::printf("pavolta %s\n", PAVOLTA_VERSION);
+    std::fflush(stdout);
+    platform_exit(0);
+  }
+  if (argument_count == 3 && (argument == "--record" || argument == "--replay")) {
+    const char* file = arguments[2];
+    // Either says why on its own when it cannot go on.
+    const int ready = argument == "--record" ? platform_record_to(file) : platform_replay_from(file);
+    if (ready == 0) platform_exit(1);
+    return;
+  }
+  const bool asked = argument_count == 2 && (argument == "--help" || argument == "-h");
+  std::FILE* out = asked ? stdout : stderr;
+  if (!asked) std::fprintf(out, "pavolta : argument inconnu « %s »\n", argument.c_str());
+  const std::string settings = player_settings_folder();
+  const std::string players = player_levels_folder();
+  const std::string installed = installed_data_folder();
+  std::fprintf(out,
+               "Utilisation : pavolta [--help | --version | --levels [JEU]] [--record FICHIER | --replay FICHIER]\n"
+               "Casse-briques : la souris guide la raquette, le bouton gauche lance la balle,\n"
+               "Espace commence la partie, Échap la termine, Page préc./Page suiv. règlent la vitesse.\n"
+               "Sans souris : les touches de part et d'autre de S (Q et D en AZERTY, A et D en QWERTY)\n"
+               "guident la raquette, Espace lance la balle et tire ; M coupe ou rend tout le son.\n"
+               "Manette : stick gauche ou croix pour la raquette, bouton du bas (A, croix) pour lancer et\n"
+               "tirer, Start = Espace, bouton de gauche (X, carré) = C, gâchettes hautes = Page préc./suiv.,\n"
+               "Back tenu une seconde = Échap ; débrancher la manette met le jeu en pause.\n"
+               "\n"
+               "Le jeu lit nivo1.zor, nivo2.zor, ... dans le dossier courant s'il y trouve nivo1.zor,\n"
+               "sinon à côté du programme, sinon dans ses dossiers :\n"
+               "  niveaux installés   %s\n"
+               "  vos niveaux         %s  (un nivoN.zor y remplace celui du jeu)\n"
+               "  réglage de vitesse  %s%s\n"
+               "  niveau atteint      %s%s  (le titre propose d'y reprendre)\n"
+               "  son coupé (M)       %s%s\n"
+               "($XDG_DATA_HOME/pavolta/ et $XDG_CONFIG_HOME/pavolta/, par défaut sous ~/.local/share et ~/.config)\n"
+               "\n"
+               "  --help             affiche cette aide\n"
+               "  --version          affiche la version\n"
+               "  --levels           liste les jeux de niveaux\n"
+               "  --levels JEU       joue le jeu de niveaux JEU (son nom, ou le dossier de ses niveaux)\n"
+               "  --record FICHIER   joue en gardant la partie dans FICHIER\n"
+               "  --replay FICHIER   rejoue la partie gardée dans FICHIER\n"
+               "Une partie gardée se rejoue aussi sans fenêtre, en chiffres : pavolta-replay FICHIER\n",
+               installed.empty() ? "(inconnu)" : installed.c_str(), players.empty() ? "(inconnu)" : players.c_str(),
+               settings.empty() ? "(inconnu)/" : settings.c_str(), SPEED_FILE_NAME,
+               settings.empty() ? "(inconnu)/" : settings.c_str(), REPRISE_FILE_NAME,
+               settings.empty() ? "(inconnu)/" : settings.c_str(), SOUND_FILE_NAME);
+  std::fflush(out);
+  platform_exit(asked ? 0 : 2);
+}
