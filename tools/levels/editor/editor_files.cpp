@@ -49,12 +49,8 @@ bool is_picture_name(const fs::path& path) {
   return extension == ".jpg" || extension == ".jpeg" || extension == ".bmp";
 }
 
-// The folders of the bundled backdrops: beside the editor in the build tree, the installed data folder otherwise.
-std::vector<std::string> bundled_folders() {
-  const std::string program = program_folder();
-  if (program.empty()) return {};
-  return {program, program + "/" + EDITOR_TO_DATA};
-}
+// The game's own levels and backdrops, found from the editor's folder as the game finds them from its own.
+std::string bundled_folder() { return bundled_folder_of(program_folder(), EDITOR_TO_DATA); }
 
 std::vector<std::string> pictures_in(const std::string& folder) {
   std::vector<std::string> names;
@@ -223,19 +219,14 @@ bool save_level(EditorSession& session, bool with_text) {
 }
 
 std::string backdrop_path(const EditorSession& session, const std::string& name) {
-  if (name.empty()) return "";
-  if (name[0] == '/') return name;
-  const std::string beside = folder_of(session.level_path) + "/" + name;
-  if (regular_file(beside)) return beside;
-  for (const std::string& folder : bundled_folders())
-    if (regular_file(folder + "/" + name)) return folder + "/" + name;
-  return beside;
+  return find_backdrop(session.level_path, name, bundled_folder());
 }
 
 std::vector<std::string> backdrop_choices(const EditorSession& session) {
   std::vector<std::string> choices = pictures_in(folder_of(session.level_path));
-  for (const std::string& folder : bundled_folders())
-    for (const std::string& name : pictures_in(folder))
+  const std::string bundled = bundled_folder();
+  if (!bundled.empty())
+    for (const std::string& name : pictures_in(bundled))
       if (std::find(choices.begin(), choices.end(), name) == choices.end()) choices.push_back(name);
   choices.push_back("");
   return choices;
