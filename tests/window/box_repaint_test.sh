@@ -48,14 +48,7 @@ xdotool windowfocus "$GAME_WINDOW" 2>/dev/null
 xdotool keydown space
 sleep 0.1
 xdotool keyup space
-box_closed() {
-  found_window "yeeeeeha !" || return 0
-  xdotool windowfocus "$WINDOW" 2>/dev/null
-  xdotool key Return 2>/dev/null
-  sleep 0.3
-  ! found_window "yeeeeeha !"
-}
-poll 30 box_closed || fail "the thanks box did not close"
+close_box_named "yeeeeeha !"
 # The game has not shown a frame yet and the window has lost the keyboard: it pauses on black.
 poll 20 window_black || fail "after the box, the paused window keeps $LIT lit pixels of it"
 keep_shot "$SHOT" box-closed

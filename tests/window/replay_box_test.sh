@@ -25,19 +25,6 @@ LEVEL
 "$(dirname "$(realpath "$GAME_ARG")")/pavolta-levels" compile "$WORK/one_brick.txt" "$GAME_DIR/nivo1.zor" >/dev/null ||
   fail "the one-brick level does not compile"
 
-close_box_named() {
-  BOX_NAME=$1
-  poll 60 found_window "$BOX_NAME" || fail "no \"$BOX_NAME\" box"
-  closed() {
-    found_window "$BOX_NAME" || return 0
-    xdotool windowfocus "$WINDOW" 2>/dev/null
-    xdotool key Return 2>/dev/null
-    sleep 0.3
-    ! found_window "$BOX_NAME"
-  }
-  poll 30 closed || fail "the \"$BOX_NAME\" box did not close"
-}
-
 # ---- the game recorded: serve, the brick goes, the last-level box
 launch_game --record game.pavrec
 close_thanks_box

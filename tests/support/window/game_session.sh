@@ -115,17 +115,22 @@ game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
 game_ended() { ! game_running; }
 window_size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
 
-# The thanks box closes on Return once focused; pressed again if the first came too early.
-close_thanks_box() {
-  poll 60 found_window "yeeeeeha !" || fail "the thanks box never showed"
+# close_box_named TITLE: a box closes on Return once focused; pressed again if the first came too early.
+close_box_named() {
+  BOX_NAME=$1
+  poll 60 found_window "$BOX_NAME" || fail "no \"$BOX_NAME\" box"
   box_closed() {
-    found_window "yeeeeeha !" || return 0
+    found_window "$BOX_NAME" || return 0
     xdotool windowfocus "$WINDOW" 2>/dev/null
     xdotool key Return 2>/dev/null
     sleep 0.3
-    ! found_window "yeeeeeha !"
+    ! found_window "$BOX_NAME"
   }
-  poll 30 box_closed || fail "the thanks box did not close"
+  poll 30 box_closed || fail "the \"$BOX_NAME\" box did not close"
+}
+
+close_thanks_box() {
+  close_box_named "yeeeeeha !"
   poll 30 found_window "Pavolta" || fail "no game window"
   GAME_WINDOW=$WINDOW
 }
