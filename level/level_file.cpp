@@ -1,6 +1,7 @@
 // The level loader: reads nivoN.zor through the file service, has the level parser turn its
 // bytes into a description, and does what only the game does with it: the game record, one
 // painted sprite per brick, the backdrop picture, and the window on the first load of a run.
+#include <cstdio>
 #include <string>
 
 #include "level/level.h"
@@ -42,6 +43,10 @@ void load_level() {
   std::string bytes;
   if (file_read_whole(path.c_str(), bytes) < 0) refuse("c'etait le dernier nivo !!");
   const ParsedLevel parsed = parse_level(bytes, path, game.height_trim, game.window_open == 0);
+  // That box has its one fixed line; which file it was goes to standard error, so a player who
+  // keeps levels in more than one place can tell.
+  if (parsed.refusal == WRONG_FILE_TEXT)
+    std::fprintf(stderr, "pavolta : %s n'est pas un niveau du jeu\n", path.c_str());
   if (!parsed.refusal.empty()) refuse(parsed.refusal);
   const LevelDescription& level = parsed.level;
 

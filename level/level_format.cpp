@@ -107,7 +107,7 @@ ParsedLevel parse_level(const std::string& bytes, const std::string& file_name, 
   LevelDescription& level = parsed.level;
   ByteCursor in{bytes, 0};
   if (read_line(in) != LEVEL_MAGIC) {
-    parsed.refusal = "ce fichier n'est pas une map cree avec tablarium !!";
+    parsed.refusal = WRONG_FILE_TEXT;
     return parsed;
   }
   level.field_width = read_int32(in);

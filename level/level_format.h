@@ -10,6 +10,8 @@
 #include "level/little_endian.h"
 
 constexpr const char* LEVEL_MAGIC = "ZORVA";
+// The refusal of a file that does not start with the magic line.
+constexpr const char* WRONG_FILE_TEXT = "ce fichier n'est pas une map cree avec tablarium !!";
 constexpr const char* EMPTY_CELL_MARK = "__";
 
 constexpr int INDESTRUCTIBLE_TYPE = 7;  // the only brick the ball cannot remove

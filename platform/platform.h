@@ -171,7 +171,9 @@ long long file_read_whole(const char* name, std::string& bytes);
 // any is opened: a recorded game keeps what the game read of them, and a replay reads them from the recording and
 // keeps what the game writes to them in memory.
 void file_note_settings(const std::vector<std::string>& file_names);
-// 1 when a regular file of this name is there (nothing is opened, so a recorded game does not see it).
+// 1 when a regular file of this name is there and may be read, FILE_UNREADABLE when one is there that
+// this player may not read, 0 otherwise (nothing is opened, so a recorded game does not see it).
+enum { FILE_UNREADABLE = 2 };
 int file_exists(const char* name);
 // Opens an existing regular file for reading.
 int file_open_read(const char* name);

@@ -1,7 +1,10 @@
 // Where the game finds its files. Started from a folder of levels it plays that folder; started
 // from elsewhere it plays the levels beside the program, or, once installed, the data folder that
 // lies beside the program's folder, with the player's own levels and settings in their home.
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/game_state.h"
@@ -90,6 +93,7 @@ namespace {
 void find_bundled_files() {
   game.data_folder = "";
   game.player_level_folder = "";
+  game.unreadable_levels_told.clear();
   game.settings_folder = "";
   game.files_installed = 0;
   game.bundled_folder = "";               // asked for only by a level without its own backdrop
@@ -126,8 +130,17 @@ std::string settings_file_path(const std::string& name) {
 
 std::string level_file_path(const std::string& name) {
   if (name.empty() || name[0] == '/') return name;
-  if (!game.player_level_folder.empty() && file_present(game.player_level_folder + name))
-    return game.player_level_folder + name;
+  if (game.player_level_folder.empty()) return game.data_folder + name;
+  const std::string players = game.player_level_folder + name;
+  const int there = file_exists(players.c_str());
+  if (there == 1) return players;
+  // A level of the player's that he may not read is passed over for the game's own, and he is
+  // told once, on standard error, why his level is not the one played.
+  std::vector<std::string>& told = game.unreadable_levels_told;
+  if (there == FILE_UNREADABLE && std::find(told.begin(), told.end(), players) == told.end()) {
+    told.push_back(players);
+    std::fprintf(stderr, "pavolta : %s ne peut pas être lu, il est laissé de côté\n", players.c_str());
+  }
   return game.data_folder + name;
 }
 

@@ -407,8 +407,10 @@ DecodeResult decode_record(const std::string& bytes, std::size_t& position, Reco
   } else if (tag == TAG_EXISTS || tag == TAG_FOLDER) {
     good = tag == TAG_FOLDER || in.name(record.file_name);
     const int answer = in.u8();
-    good = good && (answer == 0 || answer == 1) && !in.cut;
+    const int highest = tag == TAG_EXISTS ? int(FILE_UNREADABLE) : 1;
+    good = good && answer >= 0 && answer <= highest && !in.cut;
     record.setting_present = answer == 1;
+    record.answer = answer;
   } else {
     return DECODE_BAD;
   }
@@ -664,7 +666,7 @@ bool replay_file_exists(const char* name, int& answer) {
   if (r.mode != RECORDING_REPLAY || r.header.format == RECORDING_FORMAT_DIGESTS || !name) return false;
   Record record;
   next_named_record(r, TAG_EXISTS, recorded_name(name), record);
-  answer = record.setting_present ? 1 : 0;
+  answer = record.answer;
   return true;
 }
 
@@ -673,7 +675,7 @@ void recording_file_exists(const char* name, int answer) {
   if (r.mode != RECORDING_WRITE || !name) return;
   put_u8(r.pending, TAG_EXISTS);
   put_name(r.pending, recorded_name(name));
-  put_u8(r.pending, answer ? 1 : 0);
+  put_u8(r.pending, answer == FILE_UNREADABLE ? FILE_UNREADABLE : answer ? 1 : 0);
 }
 
 bool replay_folder_made(int& answer) {

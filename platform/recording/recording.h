@@ -60,6 +60,7 @@ struct Record {
   int tick_change = 0;
   std::string file_name;         // TAG_FILE, TAG_FILE_BYTES, TAG_SETTING_OPENED, TAG_EXISTS
   bool setting_present = false;  // TAG_SETTING, TAG_SETTING_OPENED: the file was there; TAG_EXISTS, TAG_FOLDER: yes
+  int answer = 0;                // TAG_EXISTS: what file_exists said; TAG_FOLDER: 1 yes
   std::string setting;           // TAG_SETTING, TAG_SETTING_OPENED: what it held (its first bytes)
   long long file_size = -1;
   uint64_t file_digest = 0;   // TAG_FILE

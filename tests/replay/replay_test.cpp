@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/platform.h"
@@ -658,6 +660,45 @@ TEST_F(ReplayTest, AGameOfALevelSetReplaysThatSetWithoutBeingToldOfIt) {
   EXPECT_FALSE(report.refused) << report.message;
   EXPECT_EQ(report.ending.find("ne suit plus"), std::string::npos) << report.ending;
   EXPECT_EQ(report.digests, record.digests);
+}
+
+}  // namespace
+
+namespace {
+
+// A player's level he may not read is passed over for the game's own; the replay is told so by
+// the recording, not by the disk, and plays the same level.
+TEST_F(ReplayTest, APlayersUnreadableLevelIsPassedOverAgainInTheReplay) {
+  const std::string root = folder;
+  fs::create_directories(root + "/prefix/games");
+  fs::create_directories(root + "/prefix/share/games/pavolta");
+  fs::create_directories(root + "/home/.local/share/pavolta");
+  fs::create_directories(root + "/start");
+  fs::current_path(root + "/prefix/share/games/pavolta");
+  write_small_level();
+  LevelSpec wide;
+  wide.field_width = 1024;
+  const std::string mine = root + "/home/.local/share/pavolta/nivo1.zor";
+  write_file(mine, level_bytes(wide));
+  fs::current_path(root + "/start");
+  bench().program_folder = root + "/prefix/games";
+  bench().environment["HOME"] = root + "/home";
+  EXPECT_EXIT(
+      {
+        become_a_player_who_cannot_read(root, mine);
+        const GameRecord record = record_scripted_game(root + "/start/game.pavrec", short_game());
+        const int width = game.field_width;
+        const ReplayReport report = replay_recording(read_file(root + "/start/game.pavrec"), 1);
+        std::fprintf(stderr, "width %d, %s\n", width, report.refused ? report.message.c_str() : "replayed");
+        std::exit(record.finished && !report.refused && report.digests == record.digests ? 0 : 1);
+      },
+      testing::ExitedWithCode(0),
+      "^pavolta : " + mine +
+          " ne peut pas être lu, il est laissé de côté\n"
+          "pavolta : " +
+          mine +
+          " ne peut pas être lu, il est laissé de côté\n"
+          "width 800, replayed\n$");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // the command line. Real folders in the test's own temporary folder stand for each place.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/platform.h"
@@ -202,6 +205,43 @@ TEST_F(GameFilesTest, TheGameEndsAfterTheLastNumberFoundInEitherFolder) {
   ASSERT_FALSE(bench().boxes.empty());
   EXPECT_EQ(bench().boxes.back().title, "ERREUR");
   EXPECT_EQ(bench().boxes.back().text, LAST_LEVEL_TEXT);
+}
+
+TEST_F(GameFilesTest, APlayersLevelHeMayNotReadIsPassedOverForTheGamesOwnAndSaidOnce) {
+  put(data + "nivo1.zor", level_bytes(level_of_width(800)));
+  put(data + "nivo2.zor", level_bytes(level_of_width(640)));
+  const std::string mine = home + ".local/share/pavolta/nivo1.zor";
+  put(mine, level_bytes(level_of_width(1024)));
+  put(home + ".local/share/pavolta/nivo2.zor", level_bytes(level_of_width(1280)));
+  // The child says what it played after the game's own lines, so the whole of standard error
+  // shows the notice came once and nothing else was said.
+  EXPECT_EXIT(
+      {
+        become_a_player_who_cannot_read(root, mine);
+        const int status = run_start_up();
+        const int first_width = game.field_width;
+        level_file_path("nivo1.zor");  // asked again, as continuing asks
+        const int advanced = advance_level();
+        std::fprintf(stderr, "played %d then %d\n", first_width, game.field_width);
+        // (nobody may write the settings in this home, so the speed file's box is the one box)
+        const bool ended = std::any_of(bench().boxes.begin(), bench().boxes.end(),
+                                       [](const auto& box) { return box.text == LAST_LEVEL_TEXT; });
+        std::exit(status == STILL_RUNNING && advanced == STILL_RUNNING && !ended ? 0 : 1);
+      },
+      testing::ExitedWithCode(0),
+      "^pavolta : " + mine + " ne peut pas être lu, il est laissé de côté\nplayed 800 then 1280\n$");
+}
+
+TEST_F(GameFilesTest, AFileThatIsNoLevelIsNamedOnStandardErrorBesideItsBox) {
+  put(data + "nivo1.zor", level_bytes(level_of_width(800)));
+  put(home + ".local/share/pavolta/nivo1.zor", "ZORRO\n");
+  testing::internal::CaptureStderr();
+  const int status = run_start_up();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0);
+  ASSERT_FALSE(bench().boxes.empty());
+  EXPECT_EQ(bench().boxes.back().text, "ce fichier n'est pas une map cree avec tablarium !!");
+  EXPECT_EQ(said, "pavolta : " + home + ".local/share/pavolta/nivo1.zor n'est pas un niveau du jeu\n");
 }
 
 TEST_F(GameFilesTest, OnlyAPlayersFirstLevelIsEnoughToPlayInstalled) {
