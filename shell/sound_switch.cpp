@@ -1,8 +1,6 @@
 // The sound switch: M silences the whole game at once, for a shared room, and brings the sound
 // back; the choice is kept in "son.txt" beside the speed setting, so the next run starts as the
 // last one was left.
-#include <string>
-
 #include "platform/platform.h"
 #include "present/present.h"
 #include "shell/game_state.h"
@@ -24,8 +22,7 @@ void handle_sound_key() {
   if (!pressed) return;
   game.sound_off = game.sound_off ? 0 : 1;
   if (game.sound_off) sound_stop_all();
-  const int file = file_open_write(settings_file_path(SOUND_FILE_NAME).c_str());
-  if (file == 0) return;  // not kept (or a replay, which writes nothing): this run still follows the switch
-  for (const char c : std::string(game.sound_off ? "0\n" : "1\n")) file_write_byte(file, c);
-  file_close(file);
+  // Replaced whole, so a game ended mid-write keeps the old choice; when it cannot be kept (or in a
+  // replay, which writes nothing) this run still follows the switch.
+  file_replace(settings_file_path(SOUND_FILE_NAME).c_str(), game.sound_off ? "0\n" : "1\n");
 }

@@ -1,5 +1,7 @@
 // The sound switch: M silences every sound at once and brings them back, on the press, on the
 // title screen and in play; the choice is kept in son.txt, so the next run starts as it was left.
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/platform.h"
@@ -38,6 +40,24 @@ TEST_F(SoundSwitchTest, MOnTheTitleSilencesEverythingAtOnceAndAgainBringsItBack)
   EXPECT_GT(sounds_over_title_passes(300, {KEY_M}), 0u) << "pressed again: on";
   EXPECT_EQ(bench().sound_stops, 1);
   EXPECT_EQ(read_file("son.txt"), "1\n");
+}
+
+// On a full disk the switch still acts for this run, and the file keeps the last choice kept
+// whole: never emptied, never left half-written.
+TEST_F(SoundSwitchTest, AChoiceTheDiskCannotTakeLeavesTheLastOneKept) {
+  write_file("nivo1.zor", level_bytes(one_brick_level()));
+  ASSERT_EQ(run_start_up(), STILL_RUNNING);
+  EXPECT_EQ(sounds_over_title_passes(2, {KEY_M}), 0u);
+  sounds_over_title_passes(1);  // M let go
+  ASSERT_EQ(read_file("son.txt"), "0\n");
+  {
+    FullDisk full(1);
+    EXPECT_GT(sounds_over_title_passes(300, {KEY_M}), 0u) << "on for this run";
+  }
+  EXPECT_EQ(game.sound_off, 0);
+  EXPECT_EQ(read_file("son.txt"), "0\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 3)
+      << "nothing but the level, the speed file and son.txt is left";
 }
 
 TEST_F(SoundSwitchTest, MInPlayKeepsThePaddleSilentAndTheNextRunStartsSilent) {
