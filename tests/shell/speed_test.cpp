@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "shell/shell.h"
 #include "tests/support/harness.h"
 
@@ -122,13 +125,17 @@ TEST_F(SpeedTest, AFileThatCannotBeOpenedIsReportedAndPlayGoesOnAtFullSpeed) {
 }
 
 TEST_F(SpeedTest, AReadOnlyFolderWithoutTheFileIsReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root; the folder-entry case covers the message";
   write_file("nivo1.zor", level_bytes(LevelSpec{}));
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  EXPECT_EQ(run_start_up(), STILL_RUNNING);
+  EXPECT_EXIT(
+      {
+        play_as_an_ordinary_player();
+        const int status = run_start_up();
+        const bool told = !bench().boxes.empty() && bench().boxes[0].text == SPEED_FILE_MESSAGE;
+        std::exit(status == STILL_RUNNING && told && !std::filesystem::exists("vitesse.txt") ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
   chmod(folder.c_str(), 0755);
-  ASSERT_FALSE(bench().boxes.empty());
-  EXPECT_EQ(bench().boxes[0].text, SPEED_FILE_MESSAGE);
 }
 
 }  // namespace

@@ -103,11 +103,15 @@ void GameTest::start_playing(const std::vector<LevelSpec>& levels) {
   ASSERT_EQ(game.loop_entry, LOOP_HEAD);
 }
 
+void play_as_an_ordinary_player() {
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(3);
+}
+
 void become_a_player_who_cannot_read(const std::string& root, const std::string& unreadable) {
   namespace fs = std::filesystem;
   fs::permissions(root, fs::perms::all);
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
     fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms(0644));
   fs::permissions(unreadable, fs::perms::none);
-  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(3);
+  play_as_an_ordinary_player();
 }

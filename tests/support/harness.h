@@ -36,9 +36,11 @@ std::string level_bytes(const LevelSpec& level);
 void write_file(const std::string& name, const std::string& bytes);
 std::string read_file(const std::string& name);
 
-// For a child process only (a death test's): plays on as a player without root's right to read
-// every file. The folders and files below `root` are opened to everybody, `unreadable` is closed
-// to all, and a process running as root becomes the unprivileged "nobody".
+// For a child process only (a death test's): plays on as a player whom permissions bind. A
+// process running as root becomes the unprivileged "nobody"; any other stays who it is.
+void play_as_an_ordinary_player();
+// The same, once the folders and files below `root` are opened to everybody and `unreadable` is
+// closed to all.
 void become_a_player_who_cannot_read(const std::string& root, const std::string& unreadable);
 
 // A phrase as a test name: "far right, big paddle" becomes FarRightBigPaddle.

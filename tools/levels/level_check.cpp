@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int PADDLE_ROOM = 150;  // the paddle sits 50 px above the field's bottom; the ball needs room above it
+// The paddle's row above the field's bottom and the room the ball needs above it to be met.
+constexpr int PADDLE_ROOM = PADDLE_LIFT + 100;
 constexpr int GROUP_CELLS_SHOWN = 5;
 
 std::string size_text(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
