@@ -612,16 +612,12 @@ namespace {
 // An installed game keeps its settings in the player's folder, which it makes when missing. Its
 // recording replays for another player with no levels, no settings and no folders of the game:
 // every answer comes from the recording, the same frames are shown and no folder is made.
-TEST_F(ReplayTest, AnInstalledGamesRecordingReplaysForAnotherPlayerAndMakesNoFolder) {
-  const std::string root = folder;
-  fs::create_directories(root + "/prefix/games");
-  fs::create_directories(root + "/prefix/share/games/pavolta");
-  fs::create_directories(root + "/start");
-  fs::current_path(root + "/prefix/share/games/pavolta");
+using InstalledReplayTest = InstalledGameTest;
+
+TEST_F(InstalledReplayTest, AnInstalledGamesRecordingReplaysForAnotherPlayerAndMakesNoFolder) {
+  fs::current_path(data);
   write_small_level();
-  fs::current_path(root + "/start");
-  bench().program_folder = root + "/prefix/games";
-  bench().environment["HOME"] = root + "/home";
+  fs::current_path(start);
   const std::string recording = root + "/game.pavrec";
   const GameRecord record = record_scripted_game(recording, short_game());
   ASSERT_TRUE(record.finished);
@@ -668,27 +664,18 @@ namespace {
 
 // A player's level he may not read is passed over for the game's own; the replay is told so by
 // the recording, not by the disk, and plays the same level.
-TEST_F(ReplayTest, APlayersUnreadableLevelIsPassedOverAgainInTheReplay) {
-  const std::string root = folder;
-  fs::create_directories(root + "/prefix/games");
-  fs::create_directories(root + "/prefix/share/games/pavolta");
-  fs::create_directories(root + "/home/.local/share/pavolta");
-  fs::create_directories(root + "/start");
-  fs::current_path(root + "/prefix/share/games/pavolta");
+TEST_F(InstalledReplayTest, APlayersUnreadableLevelIsPassedOverAgainInTheReplay) {
+  fs::current_path(data);
   write_small_level();
-  LevelSpec wide;
-  wide.field_width = 1024;
-  const std::string mine = root + "/home/.local/share/pavolta/nivo1.zor";
-  write_file(mine, level_bytes(wide));
-  fs::current_path(root + "/start");
-  bench().program_folder = root + "/prefix/games";
-  bench().environment["HOME"] = root + "/home";
+  fs::current_path(start);
+  const std::string mine = players + "nivo1.zor";
+  put(mine, level_bytes(level_of_width(1024)));
   EXPECT_EXIT(
       {
         become_a_player_who_cannot_read(root, mine);
-        const GameRecord record = record_scripted_game(root + "/start/game.pavrec", short_game());
+        const GameRecord record = record_scripted_game(start + "game.pavrec", short_game());
         const int width = game.field_width;
-        const ReplayReport report = replay_recording(read_file(root + "/start/game.pavrec"), 1);
+        const ReplayReport report = replay_recording(read_file(start + "game.pavrec"), 1);
         std::fprintf(stderr, "width %d, %s\n", width, report.refused ? report.message.c_str() : "replayed");
         std::exit(record.finished && !report.refused && report.digests == record.digests ? 0 : 1);
       },

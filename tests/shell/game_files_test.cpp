@@ -19,13 +19,6 @@ namespace {
 const char* const LAST_LEVEL_TEXT = "c'etait le dernier nivo !!";
 const char* const SPEED_FILE_TEXT = "Le fichier Vitesse ne peut etre ouvert\n ";
 
-LevelSpec level_of_width(int width) {
-  LevelSpec level;
-  level.field_width = width;
-  level.field_height = 480;
-  return level;
-}
-
 // The start of a level whose bricks are 0 pixels wide, which the loader refuses.
 std::string zero_brick_header() {
   const std::string level = level_bytes(level_of_width(800));
@@ -44,30 +37,8 @@ std::string small_bmp() {
   return bmp;
 }
 
-// The places of an installed game below the test folder: PREFIX/games holds the program,
-// PREFIX/share/games/pavolta the bundled levels, home/ the player's folders, start/ the empty
-// folder the game is started from.
-class GameFilesTest : public GameTest {
+class GameFilesTest : public InstalledGameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    root = folder;
-    for (const char* place : {"prefix/games", "prefix/share/games/pavolta", "home", "start"})
-      fs::create_directories(root + "/" + place);
-    program = root + "/prefix/games";
-    data = root + "/prefix/share/games/pavolta/";
-    home = root + "/home/";
-    start = root + "/start/";
-    bench().program_folder = program;
-    bench().environment["HOME"] = root + "/home";
-    fs::current_path(start);
-  }
-
-  void put(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    write_file(path, bytes);
-  }
-
   // Every file below a folder, as names relative to it.
   std::vector<std::string> files_below(const std::string& place) {
     std::vector<std::string> names;
@@ -76,18 +47,6 @@ class GameFilesTest : public GameTest {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  int advance_level() {
-    game.restart_code = RESTART_NEXT_LEVEL;
-    try {
-      begin_level();
-    } catch (const HeadlessExit& exit) {
-      return exit.status;
-    }
-    return STILL_RUNNING;
-  }
-
-  std::string root, program, data, home, start;
 };
 
 TEST_F(GameFilesTest, AFolderOfLevelsIsPlayedAsItIsWhereverTheProgramLives) {

@@ -11,32 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-LevelSpec level_of_width(int width) {
-  LevelSpec level;
-  level.field_width = width;
-  level.field_height = 480;
-  return level;
-}
-
-class LevelSetTest : public GameTest {
+class LevelSetTest : public InstalledGameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    root = folder;
-    for (const char* place : {"prefix/games", "prefix/share/games/pavolta", "home", "start"})
-      fs::create_directories(root + "/" + place);
-    data = root + "/prefix/share/games/pavolta/";
-    players = root + "/home/.local/share/pavolta/";
-    settings = root + "/home/.config/pavolta/";
-    bench().program_folder = root + "/prefix/games";
-    bench().environment["HOME"] = root + "/home";
-    fs::current_path(root + "/start");
+    InstalledGameTest::SetUp();
     put(data + "nivo1.zor", level_bytes(level_of_width(800)));
-  }
-
-  void put(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    write_file(path, bytes);
   }
 
   // The command line's answer: the exit status (STILL_RUNNING when the game would start) and
@@ -58,19 +37,6 @@ class LevelSetTest : public GameTest {
     if (err) *err = said;
     return status;
   }
-
-  // Clears level 1 (steel only, cleared as soon as it is tested) so that level 2 is reached.
-  int reach_level_two() {
-    game.restart_code = 2;
-    try {
-      begin_level();
-    } catch (const HeadlessExit& exit) {
-      return exit.status;
-    }
-    return STILL_RUNNING;
-  }
-
-  std::string root, data, players, settings;
 };
 
 TEST_F(LevelSetTest, ASetNamedByItsFolderIsPlayedWithoutThePlayersOwnLevels) {
@@ -137,7 +103,7 @@ TEST_F(LevelSetTest, EachSetKeepsItsOwnRecordOfTheHighestLevel) {
   ASSERT_EQ(answer({"--levels", root + "/myset"}), STILL_RUNNING);
   ASSERT_EQ(run_start_up(), STILL_RUNNING);
   EXPECT_EQ(game.continue_record, 0) << "the bundled set's record is not this set's";
-  ASSERT_EQ(reach_level_two(), STILL_RUNNING);
+  ASSERT_EQ(advance_level(), STILL_RUNNING);
   EXPECT_EQ(read_file(settings + "reprise.txt"), "5\n") << "the bundled set's record is kept as it was";
   std::vector<std::string> records;
   for (const auto& entry : fs::directory_iterator(settings))

@@ -115,3 +115,42 @@ void become_a_player_who_cannot_read(const std::string& root, const std::string&
   fs::permissions(unreadable, fs::perms::none);
   play_as_an_ordinary_player();
 }
+
+void InstalledGameTest::SetUp() {
+  GameTest::SetUp();
+  namespace fs = std::filesystem;
+  root = folder;
+  for (const char* place : {"prefix/games", "prefix/share/games/pavolta", "home", "start"})
+    fs::create_directories(root + "/" + place);
+  program = root + "/prefix/games";
+  data = root + "/prefix/share/games/pavolta/";
+  home = root + "/home/";
+  players = home + ".local/share/pavolta/";
+  settings = home + ".config/pavolta/";
+  start = root + "/start/";
+  bench().program_folder = program;
+  bench().environment["HOME"] = root + "/home";
+  fs::current_path(start);
+}
+
+void InstalledGameTest::put(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  write_file(path, bytes);
+}
+
+int InstalledGameTest::advance_level() {
+  game.restart_code = RESTART_NEXT_LEVEL;
+  try {
+    begin_level();
+  } catch (const HeadlessExit& exit) {
+    return exit.status;
+  }
+  return STILL_RUNNING;
+}
+
+LevelSpec level_of_width(int width) {
+  LevelSpec level;
+  level.field_width = width;
+  level.field_height = 480;
+  return level;
+}

@@ -86,3 +86,26 @@ class GameTest : public testing::Test {
   std::string folder;
   std::string previous_folder;
 };
+
+// The places of an installed game below the test folder: PREFIX/games holds the program,
+// PREFIX/share/games/pavolta the bundled levels, home/ the player's folders, start/ the empty
+// folder the game is started from, which is the current folder.
+class InstalledGameTest : public GameTest {
+ protected:
+  void SetUp() override;
+  // Writes a file, making the folders it lies in.
+  void put(const std::string& path, const std::string& bytes);
+  // Ends the level played and begins the next one, as clearing it does; STILL_RUNNING, or the
+  // exit status when the game ended there.
+  int advance_level();
+  std::string root;      // the test folder
+  std::string program;   // PREFIX/games
+  std::string data;      // the bundled levels, ending in '/'
+  std::string home;      // the player's home, ending in '/'
+  std::string players;   // the player's own levels, ending in '/'
+  std::string settings;  // the player's settings, ending in '/'
+  std::string start;     // the folder the game is started from, ending in '/'
+};
+
+// A level of that width, 480 pixels high, without bricks.
+LevelSpec level_of_width(int width);
