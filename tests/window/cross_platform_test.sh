@@ -10,6 +10,7 @@ set -u
 
 HERE=$(dirname "$(realpath "$0")")
 source "$HERE/../support/window/game_session.sh"
+source "$HERE/../support/window/event_logs.sh"
 need_tools python3
 REPLAY_TOOL=$(realpath "${2:-}")
 RECORD_GAMES=$(realpath "${3:-}")
@@ -17,35 +18,6 @@ RECORD_GAMES=$(realpath "${3:-}")
 [ -x "$RECORD_GAMES" ] || { echo "FAIL: no game recorder at ${3:-(none)}"; exit 1; }
 session_begin "${1:-}"
 
-# same_levels WHAT LOG_A LOG_B: the logs cut at every level load, compared piece by piece.
-same_levels() {
-  python3 - "$1" "$2" "$3" <<'PYTHON' || fail "$1: the two platforms did not play the same game"
-import sys
-what, a, b = sys.argv[1], open(sys.argv[2]).read().splitlines(), open(sys.argv[3]).read().splitlines()
-
-def levels(lines):
-    pieces = [("start-up", [])]
-    for line in lines:
-        event = line.split(" ", 1)[1]
-        if event.startswith("read nivo"):
-            pieces.append((f"{event.split()[1]} loaded at frame {line.split()[0]}", []))
-        pieces[-1][1].append(line)
-    return pieces
-
-left, right = levels(a), levels(b)
-for (name, mine), (_, theirs) in zip(left, right):
-    if mine != theirs:
-        first = next(i for i in range(max(len(mine), len(theirs))) if i >= len(mine) or i >= len(theirs) or mine[i] != theirs[i])
-        print(f"{what}: {name} differs at its event {first + 1}:")
-        print("  recorded:", mine[first] if first < len(mine) else "(nothing more)")
-        print("  replayed:", theirs[first] if first < len(theirs) else "(nothing more)")
-        sys.exit(1)
-if len(left) != len(right):
-    print(f"{what}: {len(left) - 1} level loads recorded, {len(right) - 1} replayed")
-    sys.exit(1)
-print(f"{what}: {len(left) - 1} level loads, {len(a)} events alike")
-PYTHON
-}
 # rolled_and_lost LOG: capsules were rolled for (a draw of 0..8) and a ball was lost (sound 2).
 rolled_and_lost() { grep -q ' random 0\.\.8 = ' "$1" && grep -q ' sound 2$' "$1"; }
 
