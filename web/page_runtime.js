@@ -21,6 +21,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var commandLine = Module.arguments = [];
   // ?replay=ADDRESS&check: the page's own tests compare the replay with the desktop's replay tool.
   Module.pavoltaChecking = params.has('check') && params.has('replay');
+  // ?replay=ADDRESS&hold=N: the tests compare the replay's Nth frame with the desktop window's; the
+  // game holds it on the canvas until Module.pavoltaHoldFrame names another frame.
+  if (params.has('hold') && params.has('replay')) Module.pavoltaHoldFrame = Number(params.get('hold'));
   Module.pavoltaStorage = 'pending';  // 'kept', or 'refused' when the browser gives none
   Module.pavoltaSyncs = 0;            // completed writes to the browser's storage
   Module.print = function (text) { console.log(text); };

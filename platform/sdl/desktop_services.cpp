@@ -1,9 +1,11 @@
 // What only the desktop does: the system's sans-serif font found through fontconfig, SDL's own
-// message box, and an absolute sleep to the next frame's deadline.
+// message box, an absolute sleep to the next frame's deadline, and a replayed frame held by
+// stopping the process.
 #include <fontconfig/fontconfig.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -80,4 +82,15 @@ void sleep_until(long long monotonic_ns) {
   until.tv_nsec = monotonic_ns % 1000000000LL;
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
   }
+}
+
+// PAVOLTA_HOLD_FRAME=N: the replay stops its own process once its Nth frame is in the window, for
+// a screenshot of a known frame of a screen that never stands still (the title's stars); SIGCONT
+// lets it go on. The X server has taken the frame by then: SDL syncs with it after every update.
+void hold_replayed_frame(long long frame) {
+  static const long long asked = [] {
+    const char* value = std::getenv("PAVOLTA_HOLD_FRAME");
+    return value ? std::atoll(value) : 0LL;
+  }();
+  if (asked > 0 && frame == asked) std::raise(SIGSTOP);
 }

@@ -78,3 +78,7 @@ bool show_system_box(const char* title, const char* text);
 // After every present: sleeps until the monotonic clock reaches this time (in nanoseconds), without
 // waiting busily; a time already passed returns at once.
 void sleep_until(long long monotonic_ns);
+// In a replay, once its frame of this number (counted from 1) is in the window: when it is the
+// frame asked for (PAVOLTA_HOLD_FRAME on the desktop, Module.pavoltaHoldFrame in the page), holds
+// it there until the replay is let go on; any other frame returns at once.
+void hold_replayed_frame(long long frame);

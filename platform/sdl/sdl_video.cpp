@@ -402,5 +402,6 @@ void platform_flip() {
   present_picture(screen);
   keep_last_shown(screen);
   screen_shown();
+  if (recording_mode() == RECORDING_REPLAY) hold_replayed_frame(replay_end().frames);
   hold_pace();
 }

@@ -36,6 +36,18 @@ EM_JS(int, page_checks_replay, (), { return Module.pavoltaChecking ? 1 : 0; });
 EM_JS(void, page_note_flip, (), {
   if (Module.pavoltaFrameTimes) Module.pavoltaFrameTimes.push(performance.now());
 });
+// The page's tests look at one frame of a replay: Module.pavoltaHoldFrame names it, and the game
+// holds it on the canvas, saying so in Module.pavoltaHeldFrame, until the page names another.
+EM_JS(int, page_holds_frame, (int frame), {
+  if (Module.pavoltaHoldFrame !== frame) return 0;
+  Module.pavoltaHeldFrame = frame;
+  return 1;
+});
+EM_JS(int, page_still_holds_frame, (int frame), {
+  if (Module.pavoltaHoldFrame === frame) return 1;
+  Module.pavoltaHeldFrame = 0;
+  return 0;
+});
 // clang-format on
 
 uint64_t last_frame_digest = 0;
@@ -73,6 +85,12 @@ void sleep_until(long long monotonic_ns) {
   }
   const long long left = monotonic_ns - monotonic_now_ns();
   emscripten_sleep(left > 0 ? unsigned((left + 999999) / 1000000) : 0);
+}
+
+// The canvas keeps the frame while the tab is handed back to the browser, which shows it.
+void hold_replayed_frame(long long frame) {
+  if (frame > 0x7fffffff || !page_holds_frame(int(frame))) return;
+  while (page_still_holds_frame(int(frame))) emscripten_sleep(BOX_POLL_MS);
 }
 
 std::string program_folder() { return PROGRAM_FOLDER; }
