@@ -2,8 +2,8 @@
 # Builds Pavolta for the browser into build-web/site/ (index.html, the .js, the .wasm and the
 # data), plus pavolta-web-VERSION.zip of that folder for a static host. Installs what is missing
 # (emscripten, chromium for the browser tests), fetches the Debian sources of SDL2, SDL2_ttf,
-# SDL2_mixer, freetype and libjpeg-turbo and builds them once for the browser into a cache
-# outside the build tree, kept until their versions change.
+# SDL2_mixer, freetype, HarfBuzz and libjpeg-turbo and builds them once for the browser into a
+# cache outside the build tree, kept until their versions change.
 #   bash scripts/web.sh             build
 #   bash scripts/web.sh --libs      only install and build the libraries (and zlib)
 #   bash scripts/web.sh --serve     build, then serve build-web/site/ on 127.0.0.1
@@ -43,7 +43,8 @@ install_packages() {
 # machine: the browser build uses the very same versions as the desktop one.
 library_sources() {
   local p
-  for p in libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libjpeg62-turbo-dev zlib1g-dev; do
+  for p in libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev libjpeg62-turbo-dev \
+    zlib1g-dev; do
     dpkg-query -W -f='${source:Package}=${source:Version}\n' "$p"
   done
 }
@@ -97,7 +98,7 @@ EOF
 build_libraries() {
   local sources key
   sources=$(library_sources)
-  key=$( (echo "recipe 2"; emcc --version | head -1; echo "$sources") | sha1sum | cut -c1-12)
+  key=$( (echo "recipe 3"; emcc --version | head -1; echo "$sources") | sha1sum | cut -c1-12)
   prefix=$cache/libs-$key
   [ -f "$prefix/.complete" ] && return 0
   echo "Building the browser libraries into $prefix (once for these versions)"
@@ -149,7 +150,11 @@ build_libraries() {
   cp "$work/build-jpeg/jconfig.h" "$(src libjpeg-turbo)"/{jpeglib.h,jmorecfg.h,jerror.h} \
     "$prefix/include/"
   targets=()
-  lib ttf "$(src libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+  # SDL2_ttf lays out its text with HarfBuzz, as Debian's own build does: without it some letter
+  # pairs of the title ("Fa", "Vu") would stand a pixel apart from the desktop game's.
+  lib harfbuzz "$(src harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF
+  cmake --install "$work/build-harfbuzz" >/dev/null
+  lib ttf "$(src libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
   cmake --install "$work/build-ttf" >/dev/null
   lib mixer "$(src libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
