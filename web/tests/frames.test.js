@@ -1,6 +1,8 @@
 // What the page shows is what the desktop window shows: a game recorded in the desktop game's
 // window (level 1, the ball launched, then a pause) replayed in the page stops on the same
-// paused frame, pixel for pixel, as the same recording replayed in the desktop window.
+// paused frame, pixel for pixel, as the same recording replayed in the desktop window; and a kept
+// recording's title screen, whose stars never stand still, is the same in both at a given frame:
+// the desktop replay stops itself once that frame is in its window, the page's replay holds it.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -11,7 +13,9 @@ const path = require('path');
 const s = require('./support.js');
 
 const DESKTOP = process.env.PAVOLTA_DESKTOP_BUILD || path.join(s.ROOT, 'build');
+const GAME = path.join(DESKTOP, 'game');
 const WIDTH = 800, HEIGHT = 592;
+const TITLE_RECORDING = 'window-nivo1.pavrec';
 
 function lit(rgb, channels) {
   let count = 0;
@@ -21,6 +25,27 @@ function lit(rgb, channels) {
       if (rgb[at] + rgb[at + 1] + rgb[at + 2] > 150) count += 1;
     }
   return count > 0.8 * 24 * 370;
+}
+
+// The pixels of a canvas (RGBA) that differ from the desktop window's (RGB).
+function differing(rgba, rgb) {
+  let count = 0;
+  for (let i = 0; i < WIDTH * HEIGHT; ++i)
+    for (let c = 0; c < 3; ++c)
+      if (rgba[i * 4 + c] !== rgb[i * 3 + c]) { count += 1; break; }
+  return count;
+}
+
+// The title's pink first line at the top left: the title screen is shown, not a level or a box.
+function titleShown(rgb, channels) {
+  let pink = 0;
+  for (let y = 20; y < 42; ++y)
+    for (let x = 15; x < 115; ++x) {
+      const at = (y * WIDTH + x) * channels;
+      if (Math.abs(rgb[at] - 234) <= 40 && Math.abs(rgb[at + 1] - 21) <= 40 && Math.abs(rgb[at + 2] - 154) <= 40)
+        pink += 1;
+    }
+  return pink >= 25;
 }
 
 test('a paused frame replayed in the page is the desktop window\'s, pixel for pixel', async () => {
@@ -55,15 +80,63 @@ test('a paused frame replayed in the page is the desktop window\'s, pixel for pi
       else
         await new Promise((resolve) => setTimeout(resolve, 100));
     }
-    let differing = 0;
-    for (let i = 0; i < WIDTH * HEIGHT; ++i)
-      for (let c = 0; c < 3; ++c)
-        if (shown.rgba[i * 4 + c] !== desktop[i * 3 + c]) { differing += 1; break; }
-    assert.strictEqual(differing, 0, `${differing} pixels differ from the desktop window's`);
+    const count = differing(shown.rgba, desktop);
+    assert.strictEqual(count, 0, `${count} pixels differ from the desktop window's`);
     assert.deepStrictEqual(problems, []);
   } finally {
     await browser.close();
     server.close();
     fs.rmSync(scratch, { recursive: true, force: true });
+  }
+});
+
+test('a title frame replayed in the page is the desktop window\'s, pixel for pixel', async () => {
+  const recording = path.join(s.ROOT, 'tests', 'recordings', TITLE_RECORDING);
+  const report = execFileSync(path.join(GAME, 'pavolta-replay'), [recording, '--dir', GAME],
+                              { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  const title = /^title: (\d+) frames/m.exec(report);
+  assert.ok(title && Number(title[1]) >= 20, 'the recording shows the title for a while');
+  // Well into the title, its ball and stars far from where they started; the thanks box is gone.
+  const held = Number(title[1]) - 10;
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'pavolta-web-title-'));
+  const frame = path.join(scratch, 'title.rgb');
+  try {
+    execFileSync('bash', [path.join(__dirname, 'native_title_frame.sh'), DESKTOP, recording, String(held), frame],
+                 { stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (error) {
+    fs.rmSync(scratch, { recursive: true, force: true });
+    assert.fail('the desktop side: ' + error.stdout + error.stderr);
+  }
+  const desktop = fs.readFileSync(frame);
+  fs.rmSync(scratch, { recursive: true, force: true });
+  assert.strictEqual(desktop.length, WIDTH * HEIGHT * 3);
+  assert.ok(titleShown(desktop, 3), 'the desktop window shows the title');
+
+  const server = await s.serve();
+  const browser = await s.launch();
+  try {
+    const { page, problems } = await s.open(browser, `http://127.0.0.1:${server.address().port}/` +
+                                            `?replay=recordings/${TITLE_RECORDING}&hold=${held}`);
+    const heldFrame = async (number) => {
+      await s.until(page, (n) => window.Module && Module.pavoltaHeldFrame === n, 120, `frame ${number} held`, number);
+      const shown = await s.canvasPixels(page);
+      assert.strictEqual(shown.width, WIDTH);
+      assert.strictEqual(shown.height, HEIGHT);
+      return shown.rgba;
+    };
+    const shown = await heldFrame(held);
+    assert.ok(titleShown(shown, 4), 'the page shows the title');
+    const count = differing(shown, desktop);
+    assert.strictEqual(count, 0, `${count} pixels of title frame ${held} differ from the desktop window's`);
+    // The next frame is another picture: the comparison sees the title move.
+    await page.evaluate((n) => { Module.pavoltaHoldFrame = n; }, held + 1);
+    const next = await heldFrame(held + 1);
+    assert.ok(titleShown(next, 4), 'the page still shows the title');
+    const moved = differing(next, desktop);
+    assert.ok(moved >= 100, `title frame ${held + 1} differs from frame ${held} in ${moved} pixels only`);
+    assert.deepStrictEqual(problems, []);
+  } finally {
+    await browser.close();
+    server.close();
   }
 });
