@@ -39,8 +39,14 @@ function treeTicks(root) {
   await page.keyboard.press('Enter');
   await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
   await page.keyboard.press('Space');
-  await page.mouse.click(550, 500);
-  await s.until(page, () => document.pointerLockElement, 30, 'the pointer lock');
+  // The click launches the ball and takes the pointer once level 1 is in play, which may come
+  // late on a loaded machine: clicked again until it has.
+  const deadline = Date.now() + 60000;
+  for (;;) {
+    await page.mouse.click(550, 500);
+    if (await s.until(page, () => document.pointerLockElement, 1, 'the pointer lock').catch(() => false)) break;
+    if (Date.now() > deadline) throw new Error('gave up waiting for the pointer lock');
+  }
   await new Promise((resolve) => setTimeout(resolve, 1000));  // let play settle
   fs.writeFileSync(process.argv[2], 'ready\n');
   const chromium = browser.process().pid;
