@@ -72,14 +72,14 @@ bool last_shown_whole_due = true;  // the next flip copies it all: something els
 void keep_last_shown(const Surface& screen) {
   const std::vector<ScreenRect>* changes = screen_changes_since_shown();
   if (last_shown_whole_due || !changes || last_shown.width != screen.width || last_shown.height != screen.height) {
-    last_shown = screen;
+    copy_surface(last_shown, screen);
     last_shown_whole_due = false;
     return;
   }
   for (const ScreenRect& r : *changes)
     for (int row = r.y; row < r.y + r.height; ++row)
-      std::memcpy(&last_shown.pixels[std::size_t(row) * screen.width + r.x],
-                  &screen.pixels[std::size_t(row) * screen.width + r.x], std::size_t(r.width) * 4);
+      copy_pixels(&last_shown.pixels[std::size_t(row) * screen.width + r.x],
+                  &screen.pixels[std::size_t(row) * screen.width + r.x], std::size_t(r.width));
 }
 
 bool has_render_driver(const char* name) {
@@ -278,7 +278,7 @@ void present_back_buffer() {
   if (!d.window || screen.width == 0) return;
   d.window_changed = true;  // what was drawn may be outside the record of changes: all of it goes
   present_picture(screen);
-  last_shown = screen;
+  copy_surface(last_shown, screen);
   last_shown_whole_due = true;
 }
 

@@ -101,13 +101,8 @@ bool clip(const Surface& source, const Surface& target, int x, int y, ClipRect& 
 
 void fill_rect(Surface& target, const ScreenRect& r, uint32_t colour) {
   compositor().pixels_composed += (long long)r.width * r.height;
-  for (int row = r.y; row < r.y + r.height; ++row) {
-    uint32_t* start = &target.pixels[std::size_t(row) * target.width + r.x];
-    if (colour == 0)
-      std::memset(start, 0, std::size_t(r.width) * sizeof(uint32_t));
-    else
-      std::fill(start, start + r.width, colour);
-  }
+  for (int row = r.y; row < r.y + r.height; ++row)
+    fill_pixels(&target.pixels[std::size_t(row) * target.width + r.x], std::size_t(r.width), colour);
 }
 
 // Putting back many small places costs more than one sweep of the whole screen.
@@ -140,10 +135,7 @@ void note_all_changed() {
 void fill_screen(Surface& screen, uint32_t colour) {
   if (screen.pixels.empty()) return;
   compositor().pixels_composed += (long long)screen.pixels.size();
-  if (colour == 0)
-    std::memset(screen.pixels.data(), 0, screen.pixels.size() * sizeof(uint32_t));
-  else
-    std::fill(screen.pixels.begin(), screen.pixels.end(), colour);
+  fill_pixels(screen.pixels.data(), screen.pixels.size(), colour);
 }
 
 // Does a pending clear: only the places drawn since the last clear to the same colour, when
@@ -203,7 +195,7 @@ bool draw_covering_picture(int handle, const Surface& picture, int x, int y) {
     for (const ScreenRect& r : c.drawn) {
       for (int row = r.y; row < r.y + r.height; ++row) {
         const uint32_t* from = &picture.pixels[std::size_t(row - y) * picture.width + (r.x - x)];
-        std::copy(from, from + r.width, &c.screen.pixels[std::size_t(row) * c.screen.width + r.x]);
+        copy_pixels(&c.screen.pixels[std::size_t(row) * c.screen.width + r.x], from, std::size_t(r.width));
       }
       note_changed(r);
     }
@@ -275,7 +267,7 @@ void settle_waiting() {
   if (c.waiting.empty()) return;
   if (!c.shown_apart && c.shown_count < c.waiting.size()) {
     settle_shown();
-    c.shown = c.screen;
+    copy_surface(c.shown, c.screen);
     c.pixels_copied_for_shown += (long long)c.screen.pixels.size();
     c.shown_apart = true;
   }
@@ -332,13 +324,13 @@ void keep_shown_frame() {
   }
   const std::vector<ScreenRect>* changes = screen_changes_since_shown();
   if (!changes || c.shown.width != c.screen.width || c.shown.height != c.screen.height) {
-    c.shown = c.screen;
+    copy_surface(c.shown, c.screen);
     c.pixels_copied_for_shown += (long long)c.screen.pixels.size();
   } else {
     for (const ScreenRect& r : *changes)
       for (int row = r.y; row < r.y + r.height; ++row) {
         const std::size_t at = std::size_t(row) * c.screen.width + r.x;
-        std::copy(&c.screen.pixels[at], &c.screen.pixels[at] + r.width, &c.shown.pixels[at]);
+        copy_pixels(&c.shown.pixels[at], &c.screen.pixels[at], std::size_t(r.width));
         c.pixels_copied_for_shown += r.width;
       }
   }
@@ -420,7 +412,7 @@ void blit_opaque(const Surface& source, Surface& target, int x, int y) {
   for (int row = 0; row < r.height; ++row) {
     const uint32_t* from = &source.pixels[std::size_t(r.source_y + row) * source.width + r.source_x];
     uint32_t* to = &target.pixels[std::size_t(r.target_y + row) * target.width + r.target_x];
-    std::copy(from, from + r.width, to);
+    copy_pixels(to, from, std::size_t(r.width));
   }
 }
 
@@ -432,10 +424,10 @@ void blit_translucent(const Surface& source, Surface& target, int x, int y, int 
   for (int row = 0; row < r.height; ++row) {
     const uint32_t* from = &source.pixels[std::size_t(r.source_y + row) * source.width + r.source_x];
     uint32_t* to = &target.pixels[std::size_t(r.target_y + row) * target.width + r.target_x];
+    // Black is transparent: chosen, not branched on, so that the row vectorises.
     for (int col = 0; col < r.width; ++col) {
-      const uint32_t s = from[col];
-      if (s == 0) continue;
-      to[col] = blend_pixel(s, to[col], a);
+      const uint32_t s = from[col], t = to[col];
+      to[col] = s == 0 ? t : blend_pixel(s, t, a);
     }
   }
 }

@@ -2,11 +2,16 @@
 // 0x00RRGGBB pixels, the back buffer, and the picture decoders. Not for the game's own code.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 struct Surface {
   int width = 0;
@@ -26,13 +31,67 @@ inline uint32_t rgb(int red, int green, int blue) {
 }
 
 inline uint32_t blend_pixel(uint32_t source, uint32_t target, uint32_t alpha) {
-  // Each channel (s * a + t * (255 - a)) / 255, rounded; alpha is 0..255.
-  uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const uint32_t s = (source >> shift) & 255, t = (target >> shift) & 255;
-    out |= ((s * alpha + t * (255 - alpha) + 127) / 255) << shift;
+  // Each channel (s * a + t * (255 - a) + 127) / 255; alpha is 0..255. Red and blue go together
+  // in the two halves of one word, green apart: no sum passes 65407, so no half spills into the
+  // next, and below 65536 y / 255 is exactly (y + 1 + (y >> 8)) >> 8. Multiplies, adds and
+  // shifts only, so a row of them vectorises.
+  const uint32_t keep = 255 - alpha;
+  const uint32_t red_blue = (source & 0xFF00FF) * alpha + (target & 0xFF00FF) * keep + 0x7F007F;
+  const uint32_t green = (source & 0xFF00) * alpha + (target & 0xFF00) * keep + 0x7F00;
+  return (((red_blue + 0x10001 + ((red_blue >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF) |
+         (((green + 0x100 + ((green >> 8) & 0xFF00)) >> 8) & 0xFF00);
+}
+
+// A row of pixels copied, or filled with one colour. In the browser's engine a bulk memory copy
+// is a call, and a slow one for long rows, so there they are loops of 128-bit moves.
+inline void copy_pixels(uint32_t* to, const uint32_t* from, std::size_t count) {
+#if defined(__wasm_simd128__)
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) wasm_v128_store(to + i, wasm_v128_load(from + i));
+  switch (count - i) {  // no loop, which the compiler would turn back into a bulk copy
+    case 3:
+      to[i + 2] = from[i + 2];
+      [[fallthrough]];
+    case 2:
+      to[i + 1] = from[i + 1];
+      [[fallthrough]];
+    case 1:
+      to[i] = from[i];
   }
-  return out;
+#else
+  std::memcpy(to, from, count * sizeof(uint32_t));
+#endif
+}
+
+inline void fill_pixels(uint32_t* to, std::size_t count, uint32_t colour) {
+#if defined(__wasm_simd128__)
+  const v128_t four = wasm_i32x4_splat(int32_t(colour));
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) wasm_v128_store(to + i, four);
+  switch (count - i) {
+    case 3:
+      to[i + 2] = colour;
+      [[fallthrough]];
+    case 2:
+      to[i + 1] = colour;
+      [[fallthrough]];
+    case 1:
+      to[i] = colour;
+  }
+#else
+  if (colour == 0)
+    std::memset(to, 0, count * sizeof(uint32_t));
+  else
+    std::fill(to, to + count, colour);
+#endif
+}
+
+// `to` made the same as `from`, through copy_pixels (no new storage once it has the size).
+inline void copy_surface(Surface& to, const Surface& from) {
+  to.width = from.width;
+  to.height = from.height;
+  to.pixels.resize(from.pixels.size());
+  copy_pixels(to.pixels.data(), from.pixels.data(), from.pixels.size());
 }
 
 // The back buffer (empty until the screen is opened), every drawing asked for done; for reading.

@@ -31,7 +31,8 @@ void stretch_linear(const Surface& source, uint32_t* target, int pitch, int widt
   const int left = std::max(0, region.x), top = std::max(0, region.y);
   const int right = std::min(width, region.x + region.width), bottom = std::min(height, region.y + region.height);
   if (right <= left || bottom <= top) return;
-  static thread_local std::vector<int> column_x, column_f;
+  // Kept from one call to the next: only the present stretches, from the thread that draws.
+  static std::vector<int> column_x, column_f;
   column_x.resize(std::size_t(right - left));
   column_f.resize(std::size_t(right - left));
   for (int x = left; x < right; ++x) {
@@ -41,7 +42,7 @@ void stretch_linear(const Surface& source, uint32_t* target, int pitch, int widt
   }
   // Each target row blends its two source rows once over the span it reads, then across.
   const int span_left = column_x.front(), span_right = std::min(column_x.back() + 2, source.width);
-  static thread_local std::vector<uint32_t> blended;
+  static std::vector<uint32_t> blended;
   blended.resize(std::size_t(span_right - span_left) + 1);
   for (int y = top; y < bottom; ++y) {
     const int position = source_position(y, source.height, height);
