@@ -75,6 +75,14 @@ bool show_system_box(const char* title, const char* text) {
   return display_named() && show_box_keeping_window(title, text, sdl_devices().window) == 0;
 }
 
+// The window surface is shared memory the X server reads directly: it is told where to look.
+void show_window_surface(SDL_Window* window, SDL_Surface*, const SDL_Rect* changed) {
+  if (changed)
+    SDL_UpdateWindowSurfaceRects(window, changed, 1);
+  else
+    SDL_UpdateWindowSurface(window);
+}
+
 // One absolute sleep to the deadline: no drift from wake-up delays, no busy waiting.
 void sleep_until(long long monotonic_ns) {
   timespec until;

@@ -138,8 +138,46 @@ SDL_Surface* back_buffer_view(const Surface& screen) {
   return d.back_buffer_view;
 }
 
-// One copy of the back buffer into the window's surface, then the X server is told which part
-// changed: the picture alone, unless the surface is new or was uncovered, when the bars go too.
+// The window surfaces whose pixels the present writes itself: the desktop's, laid out as the back
+// buffer (0x00RRGGBB), and the browser's, laid out as its canvas (the bytes red, green, blue,
+// alpha), written opaque. SDL converts any other as it copies.
+enum SurfaceLayout { LAYOUT_OTHER, LAYOUT_BACK_BUFFER, LAYOUT_CANVAS };
+
+SurfaceLayout layout_of(const SDL_Surface* surface) {
+  if (surface->pitch % 4 != 0) return LAYOUT_OTHER;
+  if (surface->format->format == SDL_PIXELFORMAT_RGB888) return LAYOUT_BACK_BUFFER;
+  if (surface->format->format == SDL_PIXELFORMAT_XBGR8888 || surface->format->format == SDL_PIXELFORMAT_ABGR8888)
+    return LAYOUT_CANVAS;
+  return LAYOUT_OTHER;
+}
+
+// Back-buffer pixels as the canvas's, opaque (`to` may be `from`). A plain loop, which vectorises.
+void copy_as_canvas(uint32_t* to, const uint32_t* from, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const uint32_t p = from[i];
+    to[i] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+  }
+}
+
+void copy_row(SurfaceLayout layout, uint32_t* to, const uint32_t* from, std::size_t count) {
+  if (layout == LAYOUT_CANVAS)
+    copy_as_canvas(to, from, count);
+  else
+    copy_pixels(to, from, count);
+}
+
+// The smallest rectangle holding both.
+SDL_Rect rect_union(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+  return {left, top, right - left, bottom - top};
+}
+
+// One copy of the back buffer into the window's surface, then the screen is given the part that
+// changed: only where the picture changed, unless the surface is new or was uncovered, when the
+// bars go too.
 void present_to_window_surface(const Surface& screen) {
   SdlDevices& d = sdl_devices();
   // Got every time: SDL makes a new one after a resize or a fullscreen change, and the old one
@@ -154,39 +192,50 @@ void present_to_window_surface(const Surface& screen) {
     d.window_changed = true;
   }
   const SDL_Rect picture = picture_rect(target->w, target->h, screen.width, screen.height, is_fullscreen(d.window));
-  if (d.window_changed && (picture.w != target->w || picture.h != target->h)) SDL_FillRect(target, nullptr, 0);
-  const bool same_format = target->format->format == SDL_PIXELFORMAT_RGB888;
-  if (same_format && picture.w == screen.width && picture.h == screen.height) {
-    // Pixel for pixel. The surface still holds the last frame, so only what changed since is copied.
-    const std::vector<ScreenRect>* changes = d.window_changed ? nullptr : screen_changes_since_shown();
-    const ScreenRect whole = {0, 0, screen.width, screen.height};
-    for (const ScreenRect& r : changes ? *changes : std::vector<ScreenRect>{whole})
+  const SurfaceLayout layout = layout_of(target);
+  if (d.window_changed && (picture.w != target->w || picture.h != target->h))
+    SDL_FillRect(target, nullptr, layout == LAYOUT_CANVAS ? 0xFF000000u : SDL_MapRGB(target->format, 0, 0, 0));
+  const int pitch = target->pitch / 4;
+  uint32_t* origin = static_cast<uint32_t*>(target->pixels) + std::size_t(picture.y) * pitch + picture.x;
+  // The surface still holds the last frame, so only what changed since is written.
+  const std::vector<ScreenRect>* changes =
+      d.window_changed || layout == LAYOUT_OTHER ? nullptr : screen_changes_since_shown();
+  const ScreenRect whole_screen = {0, 0, screen.width, screen.height};
+  SDL_Rect written = {0, 0, 0, 0};
+  if (layout != LAYOUT_OTHER && picture.w == screen.width && picture.h == screen.height) {
+    // Pixel for pixel.
+    for (const ScreenRect& r : changes ? *changes : std::vector<ScreenRect>{whole_screen}) {
       for (int row = r.y; row < r.y + r.height; ++row)
-        std::memcpy(static_cast<uint8_t*>(target->pixels) + std::size_t(picture.y + row) * target->pitch +
-                        std::size_t(picture.x + r.x) * 4,
-                    &screen.pixels[std::size_t(row) * screen.width + r.x], std::size_t(r.width) * 4);
-  } else if (same_format) {
+        copy_row(layout, origin + std::size_t(row) * pitch + r.x, &screen.pixels[std::size_t(row) * screen.width + r.x],
+                 std::size_t(r.width));
+      written = rect_union(written, {picture.x + r.x, picture.y + r.y, r.width, r.height});
+    }
+  } else if (layout != LAYOUT_OTHER) {
     // Filtered, and again only where the picture changed.
-    uint32_t* origin =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + std::size_t(picture.y) * target->pitch) +
-        picture.x;
-    const int pitch = target->pitch / 4;
-    const std::vector<ScreenRect>* changes = d.window_changed ? nullptr : screen_changes_since_shown();
+    const ScreenRect whole_picture = {0, 0, picture.w, picture.h};
+    const auto stretch = [&](const ScreenRect& r) {
+      stretch_linear(screen, origin, pitch, picture.w, picture.h, r);
+      if (layout == LAYOUT_CANVAS)
+        for (int row = r.y; row < r.y + r.height; ++row)
+          copy_as_canvas(origin + std::size_t(row) * pitch + r.x, origin + std::size_t(row) * pitch + r.x,
+                         std::size_t(r.width));
+      written = rect_union(written, {picture.x + r.x, picture.y + r.y, r.width, r.height});
+    };
     if (!changes) {
-      stretch_linear(screen, origin, pitch, picture.w, picture.h, {0, 0, picture.w, picture.h});
+      stretch(whole_picture);
     } else {
       for (const ScreenRect& r : *changes)
-        stretch_linear(screen, origin, pitch, picture.w, picture.h,
-                       stretched_rect(r, screen.width, screen.height, picture.w, picture.h));
+        stretch(stretched_rect(r, screen.width, screen.height, picture.w, picture.h));
     }
   } else {
     SDL_Rect shown = picture;
     SDL_BlitScaled(view, nullptr, target, &shown);  // another pixel format: SDL converts as it goes
+    written = picture;
   }
   if (d.window_changed)
-    SDL_UpdateWindowSurface(d.window);
-  else
-    SDL_UpdateWindowSurfaceRects(d.window, &picture, 1);
+    show_window_surface(d.window, target, nullptr);
+  else if (written.w > 0 && written.h > 0)
+    show_window_surface(d.window, target, &written);
   d.window_changed = false;
 }
 

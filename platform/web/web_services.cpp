@@ -48,6 +48,22 @@ EM_JS(int, page_still_holds_frame, (int frame), {
   Module.pavoltaHeldFrame = 0;
   return 0;
 });
+// The window surface's pixels, already the canvas's bytes and opaque, put on the canvas where
+// they changed, straight from the game's memory: no copy of the whole frame, no pass that sets
+// every alpha byte, as SDL's own update makes. The canvas has no alpha of its own, so the page
+// composites it as an opaque layer. The picture over the game's memory is made again when the
+// surface or the memory itself changes (the memory grows by replacing its buffer).
+EM_JS(void, page_show_pixels, (const void* pixels, int width, int height, int x, int y, int w, int h), {
+  var canvas = Module.canvas, shown = Module.pavoltaShown;
+  if (!shown || shown.canvas !== canvas || shown.pixels !== pixels || shown.width !== width ||
+      shown.height !== height || shown.buffer !== HEAPU8.buffer) {
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    shown = Module.pavoltaShown = { canvas: canvas, context: canvas.getContext('2d', { alpha: false }),
+                                    pixels: pixels, width: width, height: height, buffer: HEAPU8.buffer,
+                                    image: new ImageData(bytes, width, height) };
+  }
+  shown.context.putImageData(shown.image, 0, 0, x, y, w, h);
+});
 // clang-format on
 
 uint64_t last_frame_digest = 0;
@@ -91,6 +107,21 @@ void sleep_until(long long monotonic_ns) {
 void hold_replayed_frame(long long frame) {
   if (frame > 0x7fffffff || !page_holds_frame(int(frame))) return;
   while (page_still_holds_frame(int(frame))) emscripten_sleep(BOX_POLL_MS);
+}
+
+void show_window_surface(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* changed) {
+  // SDL's way for a surface laid out otherwise.
+  const Uint32 format = surface->format->format;
+  if ((format != SDL_PIXELFORMAT_XBGR8888 && format != SDL_PIXELFORMAT_ABGR8888) || surface->pitch != surface->w * 4) {
+    if (changed)
+      SDL_UpdateWindowSurfaceRects(window, changed, 1);
+    else
+      SDL_UpdateWindowSurface(window);
+    return;
+  }
+  const SDL_Rect all = {0, 0, surface->w, surface->h};
+  const SDL_Rect& r = changed ? *changed : all;
+  page_show_pixels(surface->pixels, surface->w, surface->h, r.x, r.y, r.w, r.h);
 }
 
 std::string program_folder() { return PROGRAM_FOLDER; }
