@@ -43,10 +43,19 @@ inline uint32_t blend_pixel(uint32_t source, uint32_t target, uint32_t alpha) {
 }
 
 // A row of pixels copied, or filled with one colour. In the browser's engine a bulk memory copy
-// is a call, and a slow one for long rows, so there they are loops of 128-bit moves.
+// is a call, and a slow one for long rows, so there they are loops of 128-bit moves, four to a
+// turn (a brick's row is eight).
 inline void copy_pixels(uint32_t* to, const uint32_t* from, std::size_t count) {
 #if defined(__wasm_simd128__)
   std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const v128_t a = wasm_v128_load(from + i), b = wasm_v128_load(from + i + 4);
+    const v128_t c = wasm_v128_load(from + i + 8), d = wasm_v128_load(from + i + 12);
+    wasm_v128_store(to + i, a);
+    wasm_v128_store(to + i + 4, b);
+    wasm_v128_store(to + i + 8, c);
+    wasm_v128_store(to + i + 12, d);
+  }
   for (; i + 4 <= count; i += 4) wasm_v128_store(to + i, wasm_v128_load(from + i));
   switch (count - i) {  // no loop, which the compiler would turn back into a bulk copy
     case 3:
@@ -67,6 +76,12 @@ inline void fill_pixels(uint32_t* to, std::size_t count, uint32_t colour) {
 #if defined(__wasm_simd128__)
   const v128_t four = wasm_i32x4_splat(int32_t(colour));
   std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    wasm_v128_store(to + i, four);
+    wasm_v128_store(to + i + 4, four);
+    wasm_v128_store(to + i + 8, four);
+    wasm_v128_store(to + i + 12, four);
+  }
   for (; i + 4 <= count; i += 4) wasm_v128_store(to + i, four);
   switch (count - i) {
     case 3:
