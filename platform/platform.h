@@ -110,8 +110,8 @@ void text_draw(int x, int y, int red, int green, int blue, const std::string& ut
 // ---- Keyboard and mouse ----------------------------------------------------------------------
 
 // Takes the whole keyboard's state; a press that began and ended since the last snapshot counts as held in this one.
-// A gamepad's buttons count as keys in it: Start as Space, the west button as C, the left and right shoulders as Page
-// Up and Page Down, Back held for a second as Escape.
+// A gamepad's buttons count as keys in it: Start as Space, the west button as C, the north button as P, the left and
+// right shoulders as Page Up and Page Down, Back held for a second as Escape.
 void keyboard_snapshot();
 // 1 when the key with this game scan code was held in the last snapshot.
 int keyboard_key_held(int scan_code);

@@ -21,8 +21,11 @@ struct Pads {
 };
 
 // The buttons a keyboard snapshot takes; the mouse reading takes the others.
-const SDL_GameControllerButton SNAPSHOT_BUTTONS[] = {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_START,
-                                                     SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+const SDL_GameControllerButton SNAPSHOT_BUTTONS[] = {SDL_CONTROLLER_BUTTON_X,
+                                                     SDL_CONTROLLER_BUTTON_Y,
+                                                     SDL_CONTROLLER_BUTTON_START,
+                                                     SDL_CONTROLLER_BUTTON_BACK,
+                                                     SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
                                                      SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
 const SDL_GameControllerButton READING_BUTTONS[] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
                                                     SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_UP,
@@ -68,6 +71,7 @@ PadReading pad_reading() {
     reading.down |= button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     reading.south |= button(SDL_CONTROLLER_BUTTON_A);
     reading.west |= button(SDL_CONTROLLER_BUTTON_X);
+    reading.north |= button(SDL_CONTROLLER_BUTTON_Y);
     reading.start |= button(SDL_CONTROLLER_BUTTON_START);
     reading.back |= button(SDL_CONTROLLER_BUTTON_BACK);
     reading.left_shoulder |= button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);

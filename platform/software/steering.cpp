@@ -11,6 +11,7 @@ namespace {
 constexpr int KEY_SPACE = 57;
 constexpr int KEY_ESCAPE = 1;
 constexpr int KEY_C = 46;
+constexpr int KEY_P = 25;
 constexpr int KEY_PAGE_UP = 201;
 constexpr int KEY_PAGE_DOWN = 209;
 constexpr int STICK_RIM = 32767;
@@ -53,6 +54,7 @@ int stick_speed_256(int axis) {
 void steering_snapshot(const PadReading& pad, int tick, Steering& steering, bool held[STEER_KEY_COUNT]) {
   if (pad.start) held[KEY_SPACE] = true;
   if (pad.west) held[KEY_C] = true;
+  if (pad.north) held[KEY_P] = true;  // a pause, ended by Start as by Space
   if (pad.left_shoulder) held[KEY_PAGE_UP] = true;
   if (pad.right_shoulder) held[KEY_PAGE_DOWN] = true;
   // A single press of Back, easily made by mistake, ends nothing: only a held one is Escape.

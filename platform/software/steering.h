@@ -22,7 +22,7 @@ struct PadReading {
   int pads = 0;                                                // how many are plugged in
   int stick_x = 0, stick_y = 0;                                // left stick, -32768 .. 32767, right and down positive
   bool left = false, right = false, up = false, down = false;  // d-pad
-  bool south = false, west = false, start = false, back = false;
+  bool south = false, west = false, north = false, start = false, back = false;
   bool left_shoulder = false, right_shoulder = false;
 };
 
@@ -40,8 +40,9 @@ struct Steering {
   bool pad_unplugged = false;  // a pad went away and the game has not been told yet
 };
 
-// At a keyboard snapshot: adds the pad's keys to it (Start Space, west button C, left shoulder
-// Page Up, right shoulder Page Down, Back held BACK_HOLD_MS Escape) and notes Space and unplugs.
+// At a keyboard snapshot: adds the pad's keys to it (Start Space, west button C, north button P,
+// left shoulder Page Up, right shoulder Page Down, Back held BACK_HOLD_MS Escape) and notes Space
+// and unplugs.
 void steering_snapshot(const PadReading& pad, int tick, Steering& steering, bool held[STEER_KEY_COUNT]);
 // At a mouse reading, after the snapshot: adds the motion of the steering keys, the d-pad and the
 // stick, and sets the button for the south button or a Space that went down during play (one

@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pad, PadKeys,
     testing::Values(PadKeyCase{"start is space", [](PadReading& p) { p.start = true; }, 57},
                     PadKeyCase{"west is c", [](PadReading& p) { p.west = true; }, 46},
+                    PadKeyCase{"north is p", [](PadReading& p) { p.north = true; }, 25},
                     PadKeyCase{"left shoulder is page up", [](PadReading& p) { p.left_shoulder = true; }, 201},
                     PadKeyCase{"right shoulder is page down", [](PadReading& p) { p.right_shoulder = true; }, 209}),
     NameOfCase());
@@ -310,6 +311,23 @@ TEST_F(SteeringGameTest, ThePadsWestButtonContinuesFromTheRecordOnTheTitle) {
   ASSERT_EQ(run_passes(1), STILL_RUNNING);
   EXPECT_EQ(game.level_number, 3);
   EXPECT_EQ(game.loop_entry, LOOP_HEAD);
+}
+
+TEST_F(SteeringGameTest, ThePadsNorthButtonPausesPlayAsPDoesUntilSpaceIsLetGo) {
+  write_file("nivo1.zor", level_bytes(one_brick_level()));
+  ASSERT_EQ(run_start_up(), STILL_RUNNING);
+  bench().pad.pads = 1;
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);
+  bench().pad.start = true;
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);
+  bench().pad.start = false;
+  ASSERT_EQ(run_passes(5), STILL_RUNNING);
+  bench().pad.north = true;
+  const int flips = bench().flips;
+  bench().queued_keys = {{}, {}, {}, {}, {KEY_SPACE}, {KEY_SPACE}, {}};  // the frame's snapshot, then the pause's
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);
+  EXPECT_TRUE(bench().queued_keys.empty()) << "the pause took snapshots until Space was let go";
+  EXPECT_EQ(bench().flips, flips + 1);
 }
 
 TEST_F(SteeringGameTest, UnpluggingThePadMidGamePausesUntilSpaceIsLetGo) {

@@ -133,6 +133,7 @@ const PadCase PAD_CASES[] = {
     {"space in play", 0, 0, {}, {SDL_SCANCODE_SPACE}, 3, 0, 0, 1, {57}},
     {"start", 0, 0, {SDL_CONTROLLER_BUTTON_START}, {}, 3, 0, 0, 1, {57}},
     {"west button", 0, 0, {SDL_CONTROLLER_BUTTON_X}, {}, 3, 0, 0, 0, {46}},
+    {"north button", 0, 0, {SDL_CONTROLLER_BUTTON_Y}, {}, 3, 0, 0, 0, {25}},
     {"left shoulder", 0, 0, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}, {}, 3, 0, 0, 0, {201}},
     {"right shoulder", 0, 0, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}, {}, 3, 0, 0, 0, {209}},
     {"back pressed", 0, 0, {SDL_CONTROLLER_BUTTON_BACK}, {}, 3, 0, 0, 0, {}},
