@@ -313,24 +313,9 @@ TEST_F(SteeringGameTest, ThePadsWestButtonContinuesFromTheRecordOnTheTitle) {
   EXPECT_EQ(game.loop_entry, LOOP_HEAD);
 }
 
-TEST_F(SteeringGameTest, ThePadsNorthButtonPausesPlayAsPDoesUntilSpaceIsLetGo) {
-  write_file("nivo1.zor", level_bytes(one_brick_level()));
-  ASSERT_EQ(run_start_up(), STILL_RUNNING);
-  bench().pad.pads = 1;
-  ASSERT_EQ(run_passes(1), STILL_RUNNING);
-  bench().pad.start = true;
-  ASSERT_EQ(run_passes(1), STILL_RUNNING);
-  bench().pad.start = false;
-  ASSERT_EQ(run_passes(5), STILL_RUNNING);
-  bench().pad.north = true;
-  const int flips = bench().flips;
-  bench().queued_keys = {{}, {}, {}, {}, {KEY_SPACE}, {KEY_SPACE}, {}};  // the frame's snapshot, then the pause's
-  ASSERT_EQ(run_passes(1), STILL_RUNNING);
-  EXPECT_TRUE(bench().queued_keys.empty()) << "the pause took snapshots until Space was let go";
-  EXPECT_EQ(bench().flips, flips + 1);
-}
-
-TEST_F(SteeringGameTest, UnpluggingThePadMidGamePausesUntilSpaceIsLetGo) {
+// Level 1 in play from the pad alone: plugged in, Start on the title, the ball served with the
+// south button, still held.
+void serve_with_a_pad() {
   write_file("nivo1.zor", level_bytes(one_brick_level()));
   ASSERT_EQ(run_start_up(), STILL_RUNNING);
   bench().pad.pads = 1;
@@ -341,6 +326,21 @@ TEST_F(SteeringGameTest, UnpluggingThePadMidGamePausesUntilSpaceIsLetGo) {
   bench().pad.south = true;
   ASSERT_EQ(run_passes(5), STILL_RUNNING);
   ASSERT_EQ(game.ball_held, 0);
+}
+
+TEST_F(SteeringGameTest, ThePadsNorthButtonPausesPlayAsPDoesUntilSpaceIsLetGo) {
+  ASSERT_NO_FATAL_FAILURE(serve_with_a_pad());
+  bench().pad.south = false;
+  bench().pad.north = true;
+  const int flips = bench().flips;
+  bench().queued_keys = {{}, {}, {}, {}, {KEY_SPACE}, {KEY_SPACE}, {}};  // the frame's snapshot, then the pause's
+  ASSERT_EQ(run_passes(1), STILL_RUNNING);
+  EXPECT_TRUE(bench().queued_keys.empty()) << "the pause took snapshots until Space was let go";
+  EXPECT_EQ(bench().flips, flips + 1);
+}
+
+TEST_F(SteeringGameTest, UnpluggingThePadMidGamePausesUntilSpaceIsLetGo) {
+  ASSERT_NO_FATAL_FAILURE(serve_with_a_pad());
   bench().pad = PadReading();  // pulled out, south button and all
   const int flips = bench().flips;
   bench().queued_keys = {{}, {}, {}, {}, {KEY_SPACE}, {KEY_SPACE}, {}};  // the frame's snapshot, then the pause's

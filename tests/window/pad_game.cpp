@@ -22,6 +22,7 @@
 
 #include "platform/recording/recording.h"
 #include "shell/shell.h"
+#include "tests/support/window/virtual_pad.h"
 
 namespace {
 
@@ -93,14 +94,7 @@ int level_loads() { return count_events(event_lines(), 0, "read nivo1.zor "); }
 SDL_Joystick* pad = nullptr;
 
 void plug_pad_in() {
-  SDL_VirtualJoystickDesc desc;
-  SDL_zero(desc);
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Manette virtuelle";
-  const int device_index = SDL_JoystickAttachVirtualEx(&desc);
+  const int device_index = attach_virtual_pad();
   if (device_index < 0) give_up(std::string("the virtual pad was not attached: ") + SDL_GetError());
   pad = SDL_JoystickOpen(device_index);
   if (!pad) give_up(std::string("the virtual pad did not open: ") + SDL_GetError());

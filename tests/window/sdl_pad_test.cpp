@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/software/steering.h"
+#include "tests/support/window/virtual_pad.h"
 
 namespace {
 
@@ -18,14 +19,7 @@ constexpr int SCREEN_W = 800, SCREEN_H = 600;
 constexpr int RAMP_8 = 3 + 5 + 7 + 9 + 11 + 13 + 14 + 14;
 
 SDL_Joystick* attach_pad(int& device_index) {
-  SDL_VirtualJoystickDesc desc;
-  SDL_zero(desc);
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Manette virtuelle";
-  device_index = SDL_JoystickAttachVirtualEx(&desc);
+  device_index = attach_virtual_pad();
   if (device_index < 0) return nullptr;
   return SDL_JoystickOpen(device_index);
 }
