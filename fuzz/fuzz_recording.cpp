@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     for (int pass = 0; pass < 100000; ++pass) {
       if (pass % 500 == 0) file_open_read(pass == 0 ? "nivo1.zor" : "nivo2.zor");
-      bool held[RECORDED_KEY_COUNT] = {};
+      bool held[KEY_CODE_COUNT] = {};
       recording_keyboard(held);
       int x = 0, y = 0, button = 0;
       recording_mouse(x, y, button);

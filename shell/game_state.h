@@ -9,6 +9,7 @@
 
 #include "assets/catalogue.h"    // the built-in pictures' numbers
 #include "level/level_format.h"  // the brick field's fixed numbers
+#include "platform/keys.h"       // the key codes the snapshot is read by
 
 // ---- Fixed numbers -----------------------------------------------------------------------------
 
@@ -43,32 +44,6 @@ constexpr int SPRITE_CAPSULE = 21832;
 constexpr int SPRITE3D_CAPSULE = 21833;
 constexpr int SPRITE_MISSILE = 21834;
 constexpr int SPRITE3D_MISSILE = 21835;
-
-// Game scan codes, as tested on the keyboard snapshot.
-constexpr int KEY_ESCAPE = 1;
-constexpr int KEY_1 = 2;
-constexpr int KEY_2 = 3;
-constexpr int KEY_3 = 4;
-constexpr int KEY_0 = 11;
-constexpr int KEY_P = 25;
-constexpr int KEY_ENTER = 28;
-constexpr int KEY_C = 46;
-constexpr int KEY_M = 50;
-constexpr int KEY_ALT = 56;
-constexpr int KEY_SPACE = 57;
-constexpr int KEY_F11 = 87;
-constexpr int KEY_PAD_1 = 79;
-constexpr int KEY_PAD_2 = 80;
-constexpr int KEY_PAD_3 = 81;
-constexpr int KEY_PAD_0 = 82;
-constexpr int KEY_PAD_ENTER = 156;
-constexpr int KEY_ALT_GR = 184;
-constexpr int KEY_UP = 200;
-constexpr int KEY_PAGE_UP = 201;
-constexpr int KEY_LEFT = 203;
-constexpr int KEY_RIGHT = 205;
-constexpr int KEY_DOWN = 208;
-constexpr int KEY_PAGE_DOWN = 209;
 
 // Where the next pass of the main loop starts.
 enum LoopEntry : int32_t {

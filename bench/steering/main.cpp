@@ -29,8 +29,6 @@ struct Player {
   int cap;  // CAPPED_MOUSE: the most pixels a frame
 };
 
-constexpr int KEY_SPACE = 57;
-
 // What the hands do before a pass, from where the mouse player would put the pointer.
 void steer(const Player& player, PlayerAim& aim) {
   HeadlessBench& b = bench();
@@ -51,8 +49,8 @@ void steer(const Player& player, PlayerAim& aim) {
     // Let go when the next step would overshoot: a player eases off near the place.
     const int next = std::abs(b.steering.key_frames_x) + 1;
     const int step = std::min(KEY_STEER_TOP, KEY_STEER_FIRST + KEY_STEER_GAIN * (next - 1));
-    if (wanted >= step / 2 + 1) b.keys_held.push_back(STEER_KEY_RIGHT);
-    if (wanted <= -(step / 2 + 1)) b.keys_held.push_back(STEER_KEY_LEFT);
+    if (wanted >= step / 2 + 1) b.keys_held.push_back(KEY_STEER_RIGHT);
+    if (wanted <= -(step / 2 + 1)) b.keys_held.push_back(KEY_STEER_LEFT);
     // Space serves and fires: pressed afresh every other frame, as a player taps it.
     if (serve && bench().flips % 2 == 0) b.keys_held.push_back(KEY_SPACE);
   } else {

@@ -125,15 +125,14 @@ void keyboard_snapshot() {
   // A replay ends with its recording, however long a pause it holds.
   if (++b.snapshots_since_flip > STUCK_SNAPSHOTS && recording_mode() != RECORDING_REPLAY) throw HeadlessStuck{};
   const std::vector<int>& scripted = b.queued_keys.empty() ? b.keys_held : b.queued_keys.front();
-  bool held[RECORDED_KEY_COUNT] = {};
+  bool held[KEY_CODE_COUNT] = {};
   for (int code : scripted)
-    if (code > 0 && code < RECORDED_KEY_COUNT) held[code] = true;
+    if (code > 0 && code < KEY_CODE_COUNT) held[code] = true;
   if (!b.queued_keys.empty()) b.queued_keys.pop_front();
-  static_assert(RECORDED_KEY_COUNT == STEER_KEY_COUNT);
   steering_snapshot(b.pad, b.tick, b.steering, held);
   recording_keyboard(held);
   b.snapshot.clear();
-  for (int code = 1; code < RECORDED_KEY_COUNT; ++code)
+  for (int code = 1; code < KEY_CODE_COUNT; ++code)
     if (held[code]) b.snapshot.push_back(code);
 }
 
@@ -144,7 +143,7 @@ int keyboard_key_held(int scan_code) {
 
 void mouse_read() {
   HeadlessBench& b = bench();
-  bool held[RECORDED_KEY_COUNT] = {};
+  bool held[KEY_CODE_COUNT] = {};
   for (int code : b.snapshot) held[code] = true;
   int button = b.button;
   steering_reading(b.pad, held, b.steering, b.pending_dx, b.pending_dy, button);

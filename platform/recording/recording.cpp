@@ -159,7 +159,7 @@ struct Recorder {
   bool seed_taken = false;
 
   // both directions
-  bool keys[RECORDED_KEY_COUNT] = {};
+  bool keys[KEY_CODE_COUNT] = {};
   int pointer_x = 0, pointer_y = 0;
   int last_tick = 0;
   std::map<std::string, FileFacts> files_read;                          // the facts last recorded per name
@@ -492,13 +492,13 @@ const RecordingHeader& replay_header() { return recorder().header; }
 
 // ---- hooks
 
-void recording_keyboard(bool held[RECORDED_KEY_COUNT]) {
+void recording_keyboard(bool held[KEY_CODE_COUNT]) {
   Recorder& r = recorder();
   if (r.mode == RECORDING_WRITE) {
-    uint8_t changed[RECORDED_KEY_COUNT];
+    uint8_t changed[KEY_CODE_COUNT];
     int count = 0;
     // Code 0 is no key, so at most 255 change at once and the count fits its byte.
-    for (int code = 1; code < RECORDED_KEY_COUNT; ++code)
+    for (int code = 1; code < KEY_CODE_COUNT; ++code)
       if (held[code] != r.keys[code]) {
         changed[count++] = uint8_t(code);
         r.keys[code] = held[code];
@@ -515,7 +515,7 @@ void recording_keyboard(bool held[RECORDED_KEY_COUNT]) {
     Record record;
     if (!take_if(r, TAG_KEYS_CHANGED, record)) next_record(r, TAG_KEYS_SAME, record);
     for (int i = 0; i < record.key_count; ++i) r.keys[record.keys[i]] = !r.keys[record.keys[i]];
-    for (int code = 0; code < RECORDED_KEY_COUNT; ++code) held[code] = r.keys[code];
+    for (int code = 0; code < KEY_CODE_COUNT; ++code) held[code] = r.keys[code];
   }
 }
 

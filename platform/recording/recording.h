@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 constexpr char RECORDING_MAGIC[8] = {'P', 'A', 'V', 'R', 'E', 'C', 0x1a, '\n'};
 constexpr int RECORDING_FORMAT = 2;          // written: every file the game read travels in the recording
 constexpr int RECORDING_FORMAT_DIGESTS = 1;  // still replayed: files known by their digests, read from the disk
-constexpr int RECORDED_KEY_COUNT = 256;      // game scan codes 0..255
 constexpr int REPLAY_STOP_KEY = 1;           // Escape, on the real keyboard
 constexpr long long RECORDING_SIZE_LIMIT = FILE_READ_LIMIT;  // read whole, as any file: about 250 hours of play
 
@@ -55,7 +55,7 @@ enum { SETTING_NOT_OPENED = 0, SETTING_OPENED = 1, SETTING_UNOPENABLE = 2 };
 struct Record {
   int tag = 0;        // RecordTag, TAG_MOUSE without its flags
   int key_count = 0;  // TAG_KEYS_CHANGED
-  uint8_t keys[RECORDED_KEY_COUNT] = {};
+  uint8_t keys[KEY_CODE_COUNT] = {};
   int mouse_dx = 0, mouse_dy = 0, mouse_button = 0;
   int tick_change = 0;
   std::string file_name;         // TAG_FILE, TAG_FILE_BYTES, TAG_SETTING_OPENED, TAG_EXISTS
@@ -112,7 +112,7 @@ const RecordingHeader& replay_header();
 
 // ---- hooks at the reading points
 // After a keyboard snapshot: records it, or puts the recorded one in its place.
-void recording_keyboard(bool held[RECORDED_KEY_COUNT]);
+void recording_keyboard(bool held[KEY_CODE_COUNT]);
 // After a mouse reading, with the pointer already held inside the screen.
 void recording_mouse(int& pointer_x, int& pointer_y, int& button);
 int recording_tick(int live_tick);

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/keys.h"
+
 struct Surface;
 
 struct SdlDevices {
@@ -58,9 +60,9 @@ void bring_up_pads();
 // A pad plugged in or out, a button pressed.
 void take_pad_event(const SDL_Event& event);
 // Adds the pads' keys to a keyboard snapshot (game scan codes).
-void steer_snapshot(bool held[256]);
+void steer_snapshot(bool held[KEY_CODE_COUNT]);
 // Adds the steering keys', d-pads' and sticks' motion and the pads' button to a mouse reading.
-void steer_reading(const bool held[256], int& motion_x, int& motion_y, int& button);
+void steer_reading(const bool held[KEY_CODE_COUNT], int& motion_x, int& motion_y, int& button);
 // 1 once after a pad was unplugged.
 int pad_unplugged();
 // Stops every voice, frees the sounds and closes the sound output.

@@ -13,9 +13,9 @@
 namespace {
 
 struct InputRecord {
-  bool key_down[GAME_SCAN_CODE_COUNT] = {};    // by game scan code, as the events left it
-  bool key_tapped[GAME_SCAN_CODE_COUNT] = {};  // went down since the last snapshot
-  bool snapshot[GAME_SCAN_CODE_COUNT] = {};
+  bool key_down[KEY_CODE_COUNT] = {};    // by game scan code, as the events left it
+  bool key_tapped[KEY_CODE_COUNT] = {};  // went down since the last snapshot
+  bool snapshot[KEY_CODE_COUNT] = {};
   int motion_x = 0, motion_y = 0;  // relative motion since the last mouse reading
   bool button_down = false;
   bool button_clicked = false;  // went down since the last mouse reading
@@ -33,15 +33,14 @@ constexpr SDL_Scancode MODIFIER_KEYS[] = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIF
 
 void take_key(const SDL_KeyboardEvent& key, bool down) {
   const int code = game_scan_code(int(key.keysym.scancode));
-  if (code <= 0 || code >= GAME_SCAN_CODE_COUNT) return;
+  if (code <= 0 || code >= KEY_CODE_COUNT) return;
   if (down && !key.repeat) {
     input.key_tapped[code] = true;
     // A quick chord often has its modifier go down a frame before the key and both come up
     // together: the modifier held when the key went down counts with it in the next snapshot.
     for (SDL_Scancode modifier : MODIFIER_KEYS) {
       const int held = game_scan_code(int(modifier));
-      if (held > 0 && held < GAME_SCAN_CODE_COUNT && held != code && input.key_down[held])
-        input.key_tapped[held] = true;
+      if (held > 0 && held < KEY_CODE_COUNT && held != code && input.key_down[held]) input.key_tapped[held] = true;
     }
   }
   input.key_down[code] = down;
@@ -123,17 +122,16 @@ void give_back_pointer() {
 void keyboard_snapshot() {
   if (sdl_devices().video_ready) bring_up_pads();
   take_pending_events();
-  for (int code = 0; code < GAME_SCAN_CODE_COUNT; ++code) {
+  for (int code = 0; code < KEY_CODE_COUNT; ++code) {
     input.snapshot[code] = input.key_down[code] || input.key_tapped[code];
     input.key_tapped[code] = false;
   }
   steer_snapshot(input.snapshot);
-  static_assert(GAME_SCAN_CODE_COUNT == RECORDED_KEY_COUNT);
   recording_keyboard(input.snapshot);
 }
 
 int keyboard_key_held(int scan_code) {
-  return scan_code > 0 && scan_code < GAME_SCAN_CODE_COUNT && input.snapshot[scan_code] ? 1 : 0;
+  return scan_code > 0 && scan_code < KEY_CODE_COUNT && input.snapshot[scan_code] ? 1 : 0;
 }
 
 // The motion is taken as the mouse reports it, not scaled to the window: the paddle answers the

@@ -102,12 +102,12 @@ void take_pad_event(const SDL_Event& event) {
     pads.tapped[event.cbutton.button] = true;
 }
 
-void steer_snapshot(bool held[STEER_KEY_COUNT]) {
+void steer_snapshot(bool held[KEY_CODE_COUNT]) {
   steering_snapshot(pad_reading(), int(SDL_GetTicks()), pads.steering, held);
   forget_taps(SNAPSHOT_BUTTONS);
 }
 
-void steer_reading(const bool held[STEER_KEY_COUNT], int& motion_x, int& motion_y, int& button) {
+void steer_reading(const bool held[KEY_CODE_COUNT], int& motion_x, int& motion_y, int& button) {
   steering_reading(pad_reading(), held, pads.steering, motion_x, motion_y, button);
   forget_taps(READING_BUTTONS);
 }

@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr int KEY_SPACE = 57;
-constexpr int KEY_ESCAPE = 1;
-constexpr int KEY_C = 46;
-constexpr int KEY_P = 25;
-constexpr int KEY_PAGE_UP = 201;
-constexpr int KEY_PAGE_DOWN = 209;
 constexpr int STICK_RIM = 32767;
 constexpr int SUBPIXEL = 256;
 
@@ -51,7 +45,7 @@ int stick_speed_256(int axis) {
   return sign(axis) * int(speed);
 }
 
-void steering_snapshot(const PadReading& pad, int tick, Steering& steering, bool held[STEER_KEY_COUNT]) {
+void steering_snapshot(const PadReading& pad, int tick, Steering& steering, bool held[KEY_CODE_COUNT]) {
   if (pad.start) held[KEY_SPACE] = true;
   if (pad.west) held[KEY_C] = true;
   if (pad.north) held[KEY_P] = true;  // a pause, ended by Start as by Space
@@ -73,9 +67,9 @@ void steering_snapshot(const PadReading& pad, int tick, Steering& steering, bool
   steering.snapshots_since_reading += 1;
 }
 
-void steering_reading(const PadReading& pad, const bool held[STEER_KEY_COUNT], Steering& steering, int& motion_x,
+void steering_reading(const PadReading& pad, const bool held[KEY_CODE_COUNT], Steering& steering, int& motion_x,
                       int& motion_y, int& button) {
-  const int way_x = sign(int(held[STEER_KEY_RIGHT]) - int(held[STEER_KEY_LEFT]) + int(pad.right) - int(pad.left));
+  const int way_x = sign(int(held[KEY_STEER_RIGHT]) - int(held[KEY_STEER_LEFT]) + int(pad.right) - int(pad.left));
   const int way_y = sign(int(pad.down) - int(pad.up));
   const int key_x = key_speed(way_x, steering.key_frames_x);
   const int key_y = key_speed(way_y, steering.key_frames_y);

@@ -3,9 +3,7 @@
 // recorded games stay as they are. Shared by the SDL devices and the headless twin.
 #pragma once
 
-constexpr int STEER_KEY_COUNT = 256;   // game scan codes 0..255, as the keyboard snapshot holds them
-constexpr int STEER_KEY_LEFT = 0x1E;   // the key left of S: Q on a French keyboard, A on an English one
-constexpr int STEER_KEY_RIGHT = 0x20;  // the key right of S: D on both
+#include "platform/keys.h"
 
 // Steering speeds, in screen pixels per mouse reading (one per play frame), chosen against mouse
 // play (see bench/steering): a key or the d-pad starts slowly for fine placement and speeds up
@@ -43,11 +41,11 @@ struct Steering {
 // At a keyboard snapshot: adds the pad's keys to it (Start Space, west button C, north button P,
 // left shoulder Page Up, right shoulder Page Down, Back held BACK_HOLD_MS Escape) and notes Space
 // and unplugs.
-void steering_snapshot(const PadReading& pad, int tick, Steering& steering, bool held[STEER_KEY_COUNT]);
+void steering_snapshot(const PadReading& pad, int tick, Steering& steering, bool held[KEY_CODE_COUNT]);
 // At a mouse reading, after the snapshot: adds the motion of the steering keys, the d-pad and the
 // stick, and sets the button for the south button or a Space that went down during play (one
 // still held from the title screen or a pause does not count until it has been let go).
-void steering_reading(const PadReading& pad, const bool held[STEER_KEY_COUNT], Steering& steering, int& motion_x,
+void steering_reading(const PadReading& pad, const bool held[KEY_CODE_COUNT], Steering& steering, int& motion_x,
                       int& motion_y, int& button);
 // 1 once after a pad was unplugged, then 0 until the next unplug.
 int steering_pad_unplugged(Steering& steering);

@@ -88,7 +88,7 @@ TEST(KeyboardTable, CodesAreInRangeAndNoTwoKeysShareOne) {
   for (int usage = 0; usage < 256; ++usage) {
     const int code = game_scan_code(usage);
     EXPECT_GE(code, 0);
-    EXPECT_LT(code, GAME_SCAN_CODE_COUNT);
+    EXPECT_LT(code, KEY_CODE_COUNT);
     if (code != 0 && usage != 50) codes.insert(code);  // 50, the ISO hash key, sits where backslash does
   }
   for (int code : codes) EXPECT_EQ(codes.count(code), 1u) << "scan code " << code;

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int KEY_Q_OR_A = STEER_KEY_LEFT;
-constexpr int KEY_D = STEER_KEY_RIGHT;
+constexpr int KEY_Q_OR_A = KEY_STEER_LEFT;
+constexpr int KEY_D = KEY_STEER_RIGHT;
 
 // One frame of play as the devices see it: a snapshot, then a mouse reading.
 struct Frame {
@@ -26,11 +26,11 @@ struct FrameOut {
 };
 
 FrameOut play_frame(Steering& steering, const Frame& frame, int tick = 0) {
-  bool held[STEER_KEY_COUNT] = {};
+  bool held[KEY_CODE_COUNT] = {};
   for (int code : frame.keys) held[code] = true;
   steering_snapshot(frame.pad, tick, steering, held);
   FrameOut out;
-  for (int code = 0; code < STEER_KEY_COUNT; ++code)
+  for (int code = 0; code < KEY_CODE_COUNT; ++code)
     if (held[code]) out.keys.push_back(code);
   steering_reading(frame.pad, held, steering, out.dx, out.dy, out.button);
   return out;
@@ -141,7 +141,7 @@ TEST(SpaceAsButton, OnlyAPressThatBeganInPlayServesAndItLastsWhileHeld) {
   Steering steering;
   // The title screen: snapshots without readings, Space pressed to start.
   for (int i = 0; i < 5; ++i) {
-    bool held[STEER_KEY_COUNT] = {};
+    bool held[KEY_CODE_COUNT] = {};
     held[57] = i >= 2;
     steering_snapshot({}, 0, steering, held);
   }
@@ -153,7 +153,7 @@ TEST(SpaceAsButton, OnlyAPressThatBeganInPlayServesAndItLastsWhileHeld) {
   EXPECT_EQ(play_frame(steering, {{}, {}}).button, 0);
   // A pause: snapshots without readings until Space is let go.
   for (int held_space : {0, 1, 1, 0}) {
-    bool held[STEER_KEY_COUNT] = {};
+    bool held[KEY_CODE_COUNT] = {};
     held[57] = held_space == 1;
     steering_snapshot({}, 0, steering, held);
   }

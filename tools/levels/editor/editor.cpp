@@ -35,12 +35,6 @@ constexpr int PALETTE_LEFT = 8, PALETTE_STEP = 48, PALETTE_TOP = 6;
 constexpr int LINE_HEIGHT = 15;
 constexpr int GRID_OPACITY = 60, GHOST_OPACITY = 140, BOX_OPACITY = 215;
 
-// Game scan codes the editor reads.
-constexpr int KEY_ESCAPE_CODE = 1, KEY_BACKSPACE = 14, KEY_TAB = 15, KEY_RETURN = 28, KEY_F1 = 59;
-constexpr int KEY_SHIFT_LEFT = 42, KEY_SHIFT_RIGHT = 54;
-const int DIGIT_KEYS[10] = {11, 2, 3, 4, 5, 6, 7, 8, 9, 10};              // main row 0..9
-const int PAD_DIGIT_KEYS[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};  // keypad 0..9
-
 const char* const TYPE_NAMES[BRICK_TYPE_COUNT + 1] = {
     "",           "vert",         "rose",       "or",
     "turquoise",  "magenta",      "tacheté",    "acier (seul un missile le casse)",
@@ -367,7 +361,7 @@ void ask_to_close(EditorSession& session) {
 
 int digit_of(int code) {
   for (int d = 0; d < 10; ++d)
-    if (code == DIGIT_KEYS[d] || code == PAD_DIGIT_KEYS[d]) return d;
+    if (code == MAIN_ROW_DIGIT_KEYS[d] || code == KEYPAD_DIGIT_KEYS[d]) return d;
   return -1;
 }
 
@@ -405,22 +399,22 @@ void answer_size_question(EditorSession& session) {
 void size_question_key(EditorSession& session, int code) {
   std::string& field = session.size_fields[session.size_field];
   const int digit = digit_of(code);
-  if (code == KEY_ESCAPE_CODE) {
+  if (code == KEY_ESCAPE) {
     session.mode = EDITING;
     session.message.clear();
   } else if (digit >= 0 && field.size() < 4) {
     field += char('0' + digit);
   } else if (code == KEY_BACKSPACE && !field.empty()) {
     field.pop_back();
-  } else if (code == KEY_TAB || (code == KEY_RETURN && session.size_field < 3)) {
+  } else if (code == KEY_TAB || (code == KEY_ENTER && session.size_field < 3)) {
     session.size_field = (session.size_field + 1) % 4;
-  } else if (code == KEY_RETURN || code == KEY_PAD_ENTER) {
+  } else if (code == KEY_ENTER || code == KEY_PAD_ENTER) {
     answer_size_question(session);
   }
 }
 
 void close_question_key(EditorSession& session, int code, int character) {
-  if (code == KEY_ESCAPE_CODE) {
+  if (code == KEY_ESCAPE) {
     session.mode = EDITING;
     session.message.clear();
   } else if (character == 'o') {
@@ -448,7 +442,7 @@ void editing_key(EditorSession& session, int code, int character, int modifiers)
     session.mode = FULL_HELP;
     return;
   }
-  if (code == KEY_ESCAPE_CODE) {
+  if (code == KEY_ESCAPE) {
     if (session.findings_shown)
       session.findings_shown = false;
     else
@@ -477,7 +471,7 @@ void take_keys(EditorSession& session) {
         editing_key(session, code, character, modifiers);
         break;
       case FULL_HELP:
-        if (code == KEY_F1 || code == KEY_ESCAPE_CODE) session.mode = EDITING;
+        if (code == KEY_F1 || code == KEY_ESCAPE) session.mode = EDITING;
         break;
       case ASKING_SIZE:
         size_question_key(session, code);
