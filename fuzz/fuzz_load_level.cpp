@@ -12,7 +12,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "present/present.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string file_name = "fuzz-level-" + std::to_string(getpid()) + ".zor";

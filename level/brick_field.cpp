@@ -2,7 +2,7 @@
 // 4 pixels left of where it collides. Parked bricks lie off the screen and draw nothing.
 #include "level/level.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 
 void draw_backdrop() {
   if (game.backdrop_file_name.empty()) return;

@@ -7,8 +7,10 @@
 #include "level/level.h"
 #include "level/level_format.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/display.h"
+#include "shell/files/game_files.h"
+#include "shell/main_loop.h"
+#include "shell/state/game_state.h"
 
 namespace {
 
@@ -32,8 +34,6 @@ void make_brick_sprites(const LevelDescription& level) {
 }
 
 }  // namespace
-
-std::string level_file_name_for(int level_number) { return "nivo" + std::to_string(level_number) + ".zor"; }
 
 void load_level() {
   game.indestructible_count = 0;

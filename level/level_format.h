@@ -1,27 +1,19 @@
 // The ".zor" level format, read and written in one place: the parser that turns a file's bytes
 // into a plain description (or the game's refusal), the writer that turns a description back
-// into bytes, and the fixed numbers of the brick field that the game and the level tool share.
+// into bytes; the brick field's fixed numbers are in brick_limits.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "level/brick_limits.h"
 #include "level/little_endian.h"
 
 constexpr const char* LEVEL_MAGIC = "ZORVA";
 // The refusal of a file that does not start with the magic line.
 constexpr const char* WRONG_FILE_TEXT = "ce fichier n'est pas une map cree avec tablarium !!";
 constexpr const char* EMPTY_CELL_MARK = "__";
-
-constexpr int INDESTRUCTIBLE_TYPE = 7;  // the only brick the ball cannot remove
-constexpr int BRICK_TYPE_COUNT = 11;    // types 1..11 have pictures
-constexpr int MAX_BRICKS = 1001;        // brick sprites 0..1000; the stars start at 1001
-constexpr int BRICK_DRAW_SHIFT = 4;     // bricks are drawn this far left of where they collide
-constexpr int SPEED_BOOST_BRICKS = 50;  // more bricks than this switch the faster ball on
-// The back buffer and every sprite stop at 4096 pixels a side; that still holds the widest
-// desktop a player is likely to have (3840 wide), and keeps the screen under 64 MiB.
-constexpr int MAX_FIELD_SIDE = 4096;
 
 // The built-in picture a brick type is painted with: 1..7 use 1..7, 8..11 use 19..22; 0 for none.
 int brick_picture_number(int type);

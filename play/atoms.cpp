@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 #include "play/play.h"
 #include "present/present.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "platform/platform.h"
 #include "play/play.h"
 #include "present/present.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
+#include "shell/state/game_state.h"
 
 void level_complete_test() {
   // Indestructible bricks never count against finishing a level.

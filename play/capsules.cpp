@@ -4,8 +4,8 @@
 #include "platform/platform.h"
 #include "play/play.h"
 #include "present/present.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

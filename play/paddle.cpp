@@ -3,7 +3,7 @@
 // big paddle, the autopilot and free vertical movement change where and how it is drawn.
 #include "platform/platform.h"
 #include "play/play.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

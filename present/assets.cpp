@@ -5,7 +5,7 @@
 #include "level/level_format.h"
 #include "platform/platform.h"
 #include "present/present.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 
 void register_assets() {
   for (int i = 0; i < BUILTIN_PICTURE_COUNT; ++i)

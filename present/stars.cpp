@@ -3,7 +3,7 @@
 // touch anything; they are only there to make the backdrop feel alive.
 #include "platform/platform.h"
 #include "present/present.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

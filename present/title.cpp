@@ -8,7 +8,8 @@
 #include "platform/platform.h"
 #include "present/credits.h"
 #include "present/present.h"
-#include "shell/game_state.h"
+#include "shell/files/game_files.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The window and its screen, and the keys that act on them during play: Escape, the four window
 // sizes, F11 or Alt+Enter for fullscreen, the arrow keys that move the window, and P to pause (as
 // does the window losing the keyboard focus).
+#include "shell/display.h"
+
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/main_loop.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

@@ -1,12 +1,16 @@
 // The main loop: begin_level, the loop head and the frame top, the play frame's steps in their
 // order, the title branch, and the pacing (flip, clear, frame delay). A step that requests
 // begin_level abandons the rest of its pass: no drawing, flip or wait follows it.
+#include "shell/main_loop.h"
+
 #include "level/level.h"
 #include "platform/platform.h"
 #include "play/play.h"
 #include "present/present.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/display.h"
+#include "shell/files/game_files.h"
+#include "shell/settings.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

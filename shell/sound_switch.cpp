@@ -3,8 +3,9 @@
 // last one was left.
 #include "platform/platform.h"
 #include "present/present.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
+#include "shell/settings.h"
+#include "shell/state/game_state.h"
 
 void read_sound_setting() {
   game.sound_off = 0;

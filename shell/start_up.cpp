@@ -3,8 +3,10 @@
 #include "level/level.h"
 #include "platform/platform.h"
 #include "present/present.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
+#include "shell/main_loop.h"
+#include "shell/settings.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

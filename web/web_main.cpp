@@ -10,8 +10,9 @@
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "platform/web/web.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/state/game_state.h"
+#include "shell/files/game_files.h"
+#include "shell/main_loop.h"
 
 namespace {
 

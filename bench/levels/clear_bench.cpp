@@ -8,8 +8,7 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/state/game_state.h"
 #include "tools/player/scripted_player.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/platform.h"
 #include "platform/software/software.h"
 #include "present/present.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/main_loop.h"
+#include "shell/state/game_state.h"
 #include "tools/levels/level_tool.h"
 #include "tools/player/scripted_player.h"
 

@@ -12,8 +12,7 @@
 
 #include "platform/headless/headless.h"
 #include "play/play.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/state/game_state.h"
 #include "tests/support/harness.h"
 #include "tools/player/scripted_player.h"
 

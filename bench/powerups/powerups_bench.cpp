@@ -14,8 +14,8 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "play/play.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/main_loop.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/recording/recording.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 #include "tests/replay/recorded_game.h"
 #include "tests/support/harness.h"
 #include "tools/replay/replay_run.h"

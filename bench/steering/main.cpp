@@ -13,8 +13,8 @@
 
 #include "platform/headless/headless.h"
 #include "platform/software/steering.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/main_loop.h"
+#include "shell/state/game_state.h"
 #include "tools/player/scripted_player.h"
 
 namespace {

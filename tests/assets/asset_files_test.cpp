@@ -13,7 +13,7 @@
 #include "assets/builtin_assets.h"
 #include "level/level_format.h"
 #include "platform/software/software.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 #include "tools/assetgen/catalogue.h"
 #include "tools/assetgen/formats.h"
 

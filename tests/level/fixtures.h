@@ -9,7 +9,7 @@
 #include "level/level_format.h"
 #include "platform/platform.h"
 #include "platform/software/software.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 #include "tools/backdrops/picture_files.h"
 
 inline std::string le(int64_t value, int bytes) {

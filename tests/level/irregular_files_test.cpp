@@ -19,7 +19,7 @@
 
 #include "level/level.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
 #include "tests/level/fixtures.h"
 #include "tests/support/harness.h"
 

@@ -4,6 +4,7 @@
 
 #include "level/level.h"
 #include "present/present.h"
+#include "shell/files/game_files.h"
 #include "tests/level/fixtures.h"
 #include "tests/support/harness.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/software/software.h"
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
 #include "tests/level/fixtures.h"
 #include "tests/support/harness.h"
 #include "tools/levels/level_tool.h"

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "level/level.h"
-#include "shell/shell.h"
 #include "tests/level/fixtures.h"
 #include "tests/support/harness.h"
 #include "tools/levels/level_tool.h"

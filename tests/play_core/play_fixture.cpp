@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/software/software.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 #include "tools/assetgen/formats.h"
 
 void point_at(int x) { bench().pending_dx = x - bench().pointer_x; }

@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "play/play.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
 #include "tests/play_core/play_fixture.h"
 #include "tests/support/harness.h"
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 #include "tests/replay/recorded_game.h"
 
 namespace {

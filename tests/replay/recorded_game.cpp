@@ -5,8 +5,8 @@
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "present/present.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/main_loop.h"
+#include "shell/state/game_state.h"
 #include "tools/player/scripted_player.h"
 #include "tools/replay/replay_run.h"
 

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "platform/software/software.h"
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
 #include "tests/replay/recorded_game.h"
 #include "tests/support/harness.h"
 #include "tools/replay/replay_run.h"

@@ -1,6 +1,8 @@
 // Where the game finds its files: a folder of levels it is started from, the levels beside the
 // program, the installed data folder with the player's own levels and settings in his home, and
 // the command line. Real folders in the test's own temporary folder stand for each place.
+#include "shell/files/game_files.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,7 +11,8 @@
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "tests/support/harness.h"
 
 namespace fs = std::filesystem;

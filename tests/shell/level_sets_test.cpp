@@ -4,7 +4,7 @@
 // installed game, the player's home and the sets.
 #include <filesystem>
 
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
 #include "tests/support/harness.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/shell.h"
 #include "tests/support/harness.h"
 
 namespace {

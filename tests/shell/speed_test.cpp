@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shell/shell.h"
+#include "shell/settings.h"
 #include "tests/support/harness.h"
 
 namespace {

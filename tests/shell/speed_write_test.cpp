@@ -1,7 +1,7 @@
 // Storing the speed setting when the disk is full: the file cannot grow, so a first byte cannot be
 // written, while a byte rewritten in place still can. The file-size limit of the test's own
 // process plays the full disk.
-#include "shell/shell.h"
+#include "shell/settings.h"
 #include "tests/support/harness.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "level/level_format.h"
-#include "shell/shell.h"
+#include "shell/main_loop.h"
 
 int run_start_up() {
   try {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 
 constexpr int STILL_RUNNING = -1;
 

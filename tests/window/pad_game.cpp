@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "platform/recording/recording.h"
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
+#include "shell/main_loop.h"
 #include "tests/support/window/virtual_pad.h"
 
 namespace {

@@ -9,8 +9,9 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/software/software.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
+#include "shell/main_loop.h"
+#include "shell/state/game_state.h"
 #include "tools/levels/level_tool.h"
 #include "tools/player/scripted_player.h"
 

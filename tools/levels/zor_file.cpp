@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
 #include "tools/levels/level_tool.h"
 
 // From the installed tool's folder to the installed levels, e.g. "../share/games/pavolta".

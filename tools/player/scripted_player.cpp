@@ -6,8 +6,8 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "present/present.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/main_loop.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

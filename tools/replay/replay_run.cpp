@@ -9,8 +9,8 @@
 #include "platform/recording/recording.h"
 #include "platform/software/software.h"
 #include "present/present.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/main_loop.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
 #include "tools/levels/editor/editor.h"
 #include "tools/levels/level_tool.h"
 

@@ -1,14 +1,15 @@
 // Where the game finds its files. Started from a folder of levels it plays that folder; started
 // from elsewhere it plays the levels beside the program, or, once installed, the data folder that
 // lies beside the program's folder, with the player's own levels and settings in their home.
+#include "shell/files/game_files.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/state/game_state.h"
 
 // From the installed program's folder to the installed levels, e.g. "../share/games/pavolta".
 #ifndef PAVOLTA_DATA_FROM_PROGRAM
@@ -163,3 +164,5 @@ std::string backdrop_file_path(const std::string& level_path, const std::string&
   if (game.bundled_folder.empty()) game.bundled_folder = bundled_folder_of(program_folder(), PAVOLTA_DATA_FROM_PROGRAM);
   return find_backdrop(level_path, backdrop, game.bundled_folder);
 }
+
+std::string level_file_name_for(int level_number) { return "nivo" + std::to_string(level_number) + ".zor"; }

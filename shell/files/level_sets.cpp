@@ -9,8 +9,8 @@
 
 #include "level/level.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
+#include "shell/state/game_state.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/files/game_files.h"
+#include "shell/state/game_state.h"
 
 void answer_command_line(int argument_count, char** arguments) {
   if (argument_count <= 1) return;

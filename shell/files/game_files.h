@@ -1,55 +1,14 @@
-// The game shell: start-up and shut-down, the main loop with begin_level and the title branch,
-// the window and its keys, the ball-speed setting, and where the game's files are.
+// Where the game's files are: the folders found once at start-up, the level files and their
+// backdrops, the level sets, the record of the highest level reached and the command line that
+// chooses among them. It reads the disk through the platform's file service only and calls
+// nothing of the game above it, so the loader and the title call down to it.
 #pragma once
 
 #include <string>
 
-// ---- start-up and shut-down
-// Brings up the platform, loads everything and runs begin_level with code 0; returns to the caller, which then runs
-// passes.
-void start_up();
-// The only way out: gives everything back and ends the process with status 0.
-[[noreturn]] void end_program();
-// A modal " AIE !!" box with one OK button.
-void show_fatal(const char* text);
-
-// ---- main loop
-// The level (re)start step for the pending restart_code; the next pass starts at the loop head.
-void begin_level();
-// One pass of the main loop: a play frame, or one frame of the title screen's own loop.
-void run_pass();
-// start_up, then passes until the program ends.
-[[noreturn]] void run_game();
-// One pass of the title loop (stars, title ball, keys, texts, Space, flip).
-void run_title_frame();
-// True once a step of this pass has asked for begin_level: the rest of the pass is abandoned.
-bool restart_requested();
-
-// ---- window and keys
-// Opens the game window and its screen; called by the first level load only.
-void open_display(int width, int height);
-// Escape, window size, window position and pause, on this frame's keyboard snapshot.
-void handle_display_keys();
-// Blocks until Space is released.
-void pause_game();
-
-// ---- ball-speed setting
-// frame_delay from vitesse.txt (created empty when missing), with the " AIE !!" box when it cannot be opened.
-void read_frame_delay();
-// Stores frame_delay as byte 0 of vitesse.txt, keeping the rest of the file.
-void write_frame_delay();
-// PageUp slower, PageDown faster: change, show, store, wait 100 ms.
-void handle_speed_keys();
-// "vitesse= " and the value, at (10, field_height - 50).
-void show_frame_delay();
-
-// ---- the sound switch
-// sound_off from son.txt: off only when its first line is "0"; a missing or unreadable file leaves the sound on.
-void read_sound_setting();
-// M switches every sound off (what is playing stops) or on again, on the press, and keeps the choice in son.txt.
-void handle_sound_key();
-
 // ---- where the game's files are
+// "nivo" + number + ".zor".
+std::string level_file_name_for(int level_number);
 // The game's settings files, kept in the settings folder; every one of them is named to the platform at start-up.
 inline constexpr const char* SPEED_FILE_NAME = "vitesse.txt";    // the ball speed, one signed byte
 inline constexpr const char* REPRISE_FILE_NAME = "reprise.txt";  // the highest level reached, a line of digits

@@ -1,5 +1,5 @@
 // The single game record.
-#include "shell/game_state.h"
+#include "shell/state/game_state.h"
 
 GameState game;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/catalogue.h"    // the built-in pictures' numbers
-#include "level/level_format.h"  // the brick field's fixed numbers
+#include "level/brick_limits.h"  // the brick field's fixed numbers
 #include "platform/keys.h"       // the key codes the snapshot is read by
 
 // ---- Fixed numbers -----------------------------------------------------------------------------
