@@ -12,6 +12,7 @@
 #include "level/level.h"
 #include "level/level_format.h"
 #include "platform/headless/headless.h"
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 #include "play/play.h"
 #include "shell/main_loop.h"
@@ -89,7 +90,7 @@ int main() {
     bench().keys_held = {KEY_SPACE};
     run_pass();
     bench().keys_held = {};
-    bench().pending_dx = 464 - bench().pointer_x;  // the missile column is the free one
+    bench().pending_dx = 464 - input_front().pointer_x;  // the missile column is the free one
     bench().button = 1;
     for (int i = 0; i < 4; ++i) run_pass();
   } catch (const HeadlessExit&) {

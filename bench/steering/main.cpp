@@ -12,7 +12,8 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "platform/software/steering.h"
+#include "platform/input/input_front.h"
+#include "platform/input/steering.h"
 #include "shell/main_loop.h"
 #include "shell/state/game_state.h"
 #include "tools/player/scripted_player.h"
@@ -47,7 +48,7 @@ void steer(const Player& player, PlayerAim& aim) {
   b.pad = PadReading();
   if (player.hands == KEYS) {
     // Let go when the next step would overshoot: a player eases off near the place.
-    const int next = std::abs(b.steering.key_frames_x) + 1;
+    const int next = std::abs(input_front().steering.key_frames_x) + 1;
     const int step = std::min(KEY_STEER_TOP, KEY_STEER_FIRST + KEY_STEER_GAIN * (next - 1));
     if (wanted >= step / 2 + 1) b.keys_held.push_back(KEY_STEER_RIGHT);
     if (wanted <= -(step / 2 + 1)) b.keys_held.push_back(KEY_STEER_LEFT);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 
@@ -30,6 +31,7 @@ HeadlessBench& bench() {
 
 void headless_reset() {
   recording_reset();
+  input_reset();
   software_reset();
   random_generator_reset();
   bench() = HeadlessBench();
@@ -96,10 +98,7 @@ void platform_set_fullscreen(int on) {
 
 int platform_fullscreen() { return bench().fullscreen ? 1 : 0; }
 
-int platform_focus_lost() {
-  const int unplugged = steering_pad_unplugged(bench().steering);  // asked once, so that it is answered once
-  return recording_focus_lost(bench().focus_lost || unplugged ? 1 : 0);
-}
+int platform_focus_lost() { return input_take_focus(bench().focus_lost ? 1 : 0); }
 
 void platform_handle_event() {}
 
@@ -129,33 +128,15 @@ void keyboard_snapshot() {
   for (int code : scripted)
     if (code > 0 && code < KEY_CODE_COUNT) held[code] = true;
   if (!b.queued_keys.empty()) b.queued_keys.pop_front();
-  steering_snapshot(b.pad, b.tick, b.steering, held);
-  recording_keyboard(held);
-  b.snapshot.clear();
-  for (int code = 1; code < KEY_CODE_COUNT; ++code)
-    if (held[code]) b.snapshot.push_back(code);
-}
-
-int keyboard_key_held(int scan_code) {
-  const auto& keys = bench().snapshot;
-  return std::find(keys.begin(), keys.end(), scan_code) != keys.end() ? 1 : 0;
+  input_take_keyboard(held, b.pad, b.tick);
 }
 
 void mouse_read() {
   HeadlessBench& b = bench();
-  bool held[KEY_CODE_COUNT] = {};
-  for (int code : b.snapshot) held[code] = true;
-  int button = b.button;
-  steering_reading(b.pad, held, b.steering, b.pending_dx, b.pending_dy, button);
-  move_pointer(b.pointer_x, b.pointer_y, b.pending_dx, b.pending_dy);
+  const int motion_x = b.pending_dx, motion_y = b.pending_dy;
   b.pending_dx = b.pending_dy = 0;
-  b.button_at_reading = button;
-  recording_mouse(b.pointer_x, b.pointer_y, b.button_at_reading);
+  input_take_mouse(motion_x, motion_y, b.button, b.pad);
 }
-
-int mouse_x() { return bench().pointer_x; }
-int mouse_y() { return bench().pointer_y; }
-int mouse_button() { return bench().button_at_reading; }
 
 // ---- sound
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/steering.h"
 #include "platform/software/software.h"
-#include "platform/software/steering.h"
 
 // Thrown by platform_exit in the headless twin, so the harness gets control back.
 struct HeadlessExit {
@@ -72,15 +72,11 @@ struct HeadlessBench {
   int tick = 0;  // fake clock, advanced by waits
 
   // ---- state of the fake devices
-  int pointer_x = 0, pointer_y = 0;
-  int button_at_reading = 0;
-  std::vector<int> snapshot;
   bool window_open = false;
   int client_width = 0, client_height = 0;
   int window_x = 0, window_y = 0;
   bool fullscreen = false;
   std::vector<int> registered_sounds;  // numbers with a readable WAVE image
-  Steering steering;                   // the steering keys' and the pad's state between readings
 };
 
 // The bench of the running test.

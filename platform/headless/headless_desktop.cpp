@@ -1,12 +1,13 @@
 // The level editor's pointer and keys on the headless twin: the pointer and the left button the
 // test scripts, no right button, wheel, key presses or close button.
 #include "platform/headless/headless.h"
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 
-void mouse_read_desktop() { bench().button_at_reading = bench().button; }
-int desktop_pointer_x() { return bench().pointer_x; }
-int desktop_pointer_y() { return bench().pointer_y; }
-int desktop_left_button() { return bench().button_at_reading; }
+void mouse_read_desktop() { input_front().button = bench().button; }
+int desktop_pointer_x() { return input_front().pointer_x; }
+int desktop_pointer_y() { return input_front().pointer_y; }
+int desktop_left_button() { return input_front().button; }
 int desktop_right_button() { return 0; }
 int desktop_wheel() { return 0; }
 int keyboard_next_press(int*, int*) { return 0; }

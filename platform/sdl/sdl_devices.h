@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/input/steering.h"
 #include "platform/keys.h"
 
 struct Surface;
@@ -51,20 +52,16 @@ void take_desktop_event(const SDL_Event& event);
 const Surface& last_frame_shown();
 // Shows the last frame shown again, at the window's current size (black before the first).
 void repaint_last_frame();
-// Puts the game's pointer at the middle of a screen of this size, where the paddle waits at the start.
-void centre_pointer(int width, int height);
 // Leaves relative mouse mode: the system pointer shows and moves freely again.
 void give_back_pointer();
 // The game-controller layer, once; the pads plugged in then arrive as events, like later ones.
 void bring_up_pads();
 // A pad plugged in or out, a button pressed.
 void take_pad_event(const SDL_Event& event);
-// Adds the pads' keys to a keyboard snapshot (game scan codes).
-void steer_snapshot(bool held[KEY_CODE_COUNT]);
-// Adds the steering keys', d-pads' and sticks' motion and the pads' button to a mouse reading.
-void steer_reading(const bool held[KEY_CODE_COUNT], int& motion_x, int& motion_y, int& button);
-// 1 once after a pad was unplugged.
-int pad_unplugged();
+// Every pad together as a keyboard snapshot takes them, and as a mouse reading takes them; a
+// button pressed and let go since the last such reading counts as held.
+PadReading pads_at_snapshot();
+PadReading pads_at_mouse_reading();
 // Stops every voice, frees the sounds and closes the sound output.
 void close_sound();
 // Frees the rendered lines and the font.

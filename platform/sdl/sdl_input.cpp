@@ -1,11 +1,11 @@
 // Keyboard and mouse on SDL. Every pending event is taken into small records, so a key tap or a
 // click that begins and ends between two readings is still seen once; the mouse is read in
-// relative mode, which also hides the system pointer and keeps it inside the window. The steering
-// keys and the gamepads add to the snapshot and the reading (sdl_pad.cpp).
+// relative mode, which also hides the system pointer and keeps it inside the window. What the
+// records hold at each reading goes to the input front as it is, with the pads (sdl_pad.cpp).
 #include <algorithm>
 
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
-#include "platform/recording/recording.h"
 #include "platform/sdl/keyboard_table.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/software/software.h"
@@ -15,12 +15,9 @@ namespace {
 struct InputRecord {
   bool key_down[KEY_CODE_COUNT] = {};    // by game scan code, as the events left it
   bool key_tapped[KEY_CODE_COUNT] = {};  // went down since the last snapshot
-  bool snapshot[KEY_CODE_COUNT] = {};
-  int motion_x = 0, motion_y = 0;  // relative motion since the last mouse reading
+  int motion_x = 0, motion_y = 0;        // relative motion since the last mouse reading
   bool button_down = false;
   bool button_clicked = false;  // went down since the last mouse reading
-  int pointer_x = 0, pointer_y = 0;
-  int button_at_reading = 0;
   bool pointer_taken = false;
 };
 
@@ -100,11 +97,6 @@ void take_event(const SDL_Event& event) {
 
 }  // namespace
 
-void centre_pointer(int width, int height) {
-  input.pointer_x = width / 2;
-  input.pointer_y = height / 2;
-}
-
 void take_pending_events() {
   if (!sdl_devices().video_ready) return;
   SDL_Event event;
@@ -122,16 +114,12 @@ void give_back_pointer() {
 void keyboard_snapshot() {
   if (sdl_devices().video_ready) bring_up_pads();
   take_pending_events();
+  bool held[KEY_CODE_COUNT];
   for (int code = 0; code < KEY_CODE_COUNT; ++code) {
-    input.snapshot[code] = input.key_down[code] || input.key_tapped[code];
+    held[code] = input.key_down[code] || input.key_tapped[code];
     input.key_tapped[code] = false;
   }
-  steer_snapshot(input.snapshot);
-  recording_keyboard(input.snapshot);
-}
-
-int keyboard_key_held(int scan_code) {
-  return scan_code > 0 && scan_code < KEY_CODE_COUNT && input.snapshot[scan_code] ? 1 : 0;
+  input_take_keyboard(held, pads_at_snapshot(), int(SDL_GetTicks()));
 }
 
 // The motion is taken as the mouse reports it, not scaled to the window: the paddle answers the
@@ -143,15 +131,9 @@ void mouse_read() {
     input.motion_x = input.motion_y = 0;  // where the pointer was before is not a move
   }
   take_pending_events();
-  int steered_button = 0;
-  steer_reading(input.snapshot, input.motion_x, input.motion_y, steered_button);
-  move_pointer(input.pointer_x, input.pointer_y, input.motion_x, input.motion_y);
-  input.motion_x = input.motion_y = 0;
-  input.button_at_reading = input.button_down || input.button_clicked || steered_button ? 1 : 0;
+  const int button = input.button_down || input.button_clicked ? 1 : 0;
   input.button_clicked = false;
-  recording_mouse(input.pointer_x, input.pointer_y, input.button_at_reading);
+  const int motion_x = input.motion_x, motion_y = input.motion_y;
+  input.motion_x = input.motion_y = 0;
+  input_take_mouse(motion_x, motion_y, button, pads_at_mouse_reading());
 }
-
-int mouse_x() { return input.pointer_x; }
-int mouse_y() { return input.pointer_y; }
-int mouse_button() { return input.button_at_reading; }

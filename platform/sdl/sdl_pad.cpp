@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/input/steering.h"
 #include "platform/sdl/sdl_devices.h"
-#include "platform/software/steering.h"
 
 namespace {
 
@@ -17,7 +17,6 @@ struct Pads {
   bool ready = false;
   std::vector<SDL_GameController*> open;
   bool tapped[SDL_CONTROLLER_BUTTON_MAX] = {};  // went down since the reading that looks at it
-  Steering steering;
 };
 
 // The buttons a keyboard snapshot takes; the mouse reading takes the others.
@@ -102,14 +101,14 @@ void take_pad_event(const SDL_Event& event) {
     pads.tapped[event.cbutton.button] = true;
 }
 
-void steer_snapshot(bool held[KEY_CODE_COUNT]) {
-  steering_snapshot(pad_reading(), int(SDL_GetTicks()), pads.steering, held);
+PadReading pads_at_snapshot() {
+  const PadReading reading = pad_reading();
   forget_taps(SNAPSHOT_BUTTONS);
+  return reading;
 }
 
-void steer_reading(const bool held[KEY_CODE_COUNT], int& motion_x, int& motion_y, int& button) {
-  steering_reading(pad_reading(), held, pads.steering, motion_x, motion_y, button);
+PadReading pads_at_mouse_reading() {
+  const PadReading reading = pad_reading();
   forget_taps(READING_BUTTONS);
+  return reading;
 }
-
-int pad_unplugged() { return steering_pad_unplugged(pads.steering); }

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/sdl_devices.h"
@@ -382,7 +383,7 @@ void platform_open_screen(int width, int height) {
   last_shown = screen_surface();
   last_shown_whole_due = true;
   // The paddle starts where start-up put it, in the middle, until the player moves the mouse.
-  centre_pointer(width, height);
+  input_centre_pointer(width, height);
   next_frame_deadline = monotonic_ns();
 }
 
@@ -432,8 +433,7 @@ int platform_fullscreen() {
 
 int platform_focus_lost() {
   const SdlDevices& d = sdl_devices();
-  const int unplugged = pad_unplugged();  // asked once, so that it is answered once
-  return recording_focus_lost((d.window && d.focus_seen && !d.focused) || unplugged ? 1 : 0);
+  return input_take_focus(d.window && d.focus_seen && !d.focused ? 1 : 0);
 }
 
 void platform_handle_event() { take_pending_events(); }

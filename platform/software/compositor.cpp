@@ -526,12 +526,6 @@ void platform_clear_screen(int red, int green, int blue) {
   c.clear_colour = rgb(red, green, blue);
 }
 
-void move_pointer(int& x, int& y, int motion_x, int motion_y) {
-  const Surface& screen = compositor().screen;
-  x = std::clamp(x + motion_x, 0, std::max(1, screen.width) - 1);
-  y = std::clamp(y + motion_y, 0, std::max(1, screen.height) - 1);
-}
-
 int platform_screen_width() { return compositor().screen.width; }
 int platform_screen_height() { return compositor().screen.height; }
 

@@ -141,9 +141,6 @@ ComposeCounts compose_counts();
 const Surface* sprite_surface(int number);
 const Surface* picture_surface(int number);
 
-// Adds a relative motion to the pointer and holds it inside the back buffer (at 0,0 while there is none).
-void move_pointer(int& x, int& y, int motion_x, int motion_y);
-
 // Copies source onto target at (x, y), clipped.
 void blit_opaque(const Surface& source, Surface& target, int x, int y);
 // Blends the non-black pixels of source onto target at opacity 0..255, clipped.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 #include "platform/software/software.h"
 #include "shell/files/game_files.h"
@@ -219,8 +220,8 @@ TEST_F(RenderTest, TheFirstFrameOfPlayWithThePaddleAndTheRestingBall) {
   spec.backdrop = bundled + "fond1.bmp";
   reset_game_state();
   start_playing({spec});
-  bench().pointer_x = 320;
-  bench().pointer_y = 232;
+  input_front().pointer_x = 320;
+  input_front().pointer_y = 232;
   ASSERT_EQ(run_passes(1), STILL_RUNNING);
   const Surface& played = shown_frame();
   ASSERT_EQ(played.width, 640);

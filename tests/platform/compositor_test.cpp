@@ -206,27 +206,4 @@ TEST_F(Compositor, PicturesPaintIntoSpritesClippedToTheSprite) {
   EXPECT_EQ(sprite_pixel(20, 0, 0), 0u);
 }
 
-// ---- pointer
-
-TEST_F(Compositor, ThePointerMovesByItsMotionAndStaysOnTheScreen) {
-  int x = 10, y = 10;
-  move_pointer(x, y, 5, -3);
-  EXPECT_EQ(x, 15);
-  EXPECT_EQ(y, 7);
-  move_pointer(x, y, 1000, 1000);
-  EXPECT_EQ(x, SCREEN_W - 1);
-  EXPECT_EQ(y, SCREEN_H - 1);
-  move_pointer(x, y, -1000, -1000);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
-}
-
-TEST(PointerWithoutScreen, StaysAtTheOrigin) {
-  headless_reset();
-  int x = 0, y = 0;
-  move_pointer(x, y, 30, 40);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
-}
-
 }  // namespace

@@ -1,7 +1,7 @@
 // Playing without a mouse: the steering keys and the gamepad turned into the mouse motion, the
 // left button and the keys the game reads, first as the mapping alone, then in the game on the
 // headless twin (start, steer, serve, fire, continue, quit, a pad unplugged mid-game).
-#include "platform/software/steering.h"
+#include "platform/input/steering.h"
 
 #include <string>
 #include <vector>

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 #include "platform/software/software.h"
 #include "shell/state/game_state.h"
 #include "tools/assetgen/formats.h"
 
-void point_at(int x) { bench().pending_dx = x - bench().pointer_x; }
+void point_at(int x) { bench().pending_dx = x - input_front().pointer_x; }
 
 void answer_every_draw(int value) { bench().queued_random.assign(4000, value); }
 

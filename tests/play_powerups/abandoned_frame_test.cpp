@@ -2,6 +2,7 @@
 // the next attempt's ball rests quietly on the paddle and, once launched, leaves upward.
 #include <vector>
 
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 #include "tests/support/harness.h"
 
@@ -17,7 +18,7 @@ class AbandonedFrameTest : public GameTest {
     first.bricks = first_level_bricks;
     second.bricks = {{1, 100, 100}};
     start_playing({first, second});
-    bench().pending_dx = LAUNCH_X - bench().pointer_x;
+    bench().pending_dx = LAUNCH_X - input_front().pointer_x;
     bench().queued_random.assign(4000, 2);  // idle atoms, no capsule
     bench().button = 1;
     for (int pass = 0; pass < 3 && !(game.launch_latch == 1 && game.ball_held == 0); ++pass)
@@ -25,7 +26,7 @@ class AbandonedFrameTest : public GameTest {
     ASSERT_EQ(game.launch_latch, 1);
     ASSERT_EQ(game.ball_held, 0);
     bench().button = 0;
-    bench().pending_dx = PADDLE_X - bench().pointer_x;
+    bench().pending_dx = PADDLE_X - input_front().pointer_x;
   }
   // A ball high in the field, far from bricks and paddle, for the passes that set a scene up.
   void park_ball() {
@@ -83,7 +84,7 @@ TEST_F(AbandonedFrameTest, ABallLostWhileTouchingALoweredFreePaddle) {
   start({{1, 100, 100}});
   park_ball();
   game.free_paddle_bounces = 3;
-  bench().pending_dy = 585 - bench().pointer_y;
+  bench().pending_dy = 585 - input_front().pointer_y;
   ASSERT_EQ(run_passes(1), STILL_RUNNING);
   ASSERT_EQ(game.paddle_y, 585) << "the free paddle went down to the pointer";
   ASSERT_EQ(game.paddle_draw_x, PADDLE_X);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 #include "present/present.h"
 #include "tests/support/harness.h"
@@ -293,12 +294,12 @@ TEST_F(TitleTest, OnlySpaceHasAnEffectOnTheTitleScreen) {
   bench().pending_dx = 50;
   const std::size_t window_ops_before = bench().window_ops.size();
   const std::size_t waits_before = bench().waits.size();
-  const int pointer_before = bench().pointer_x;
+  const int pointer_before = input_front().pointer_x;
   ASSERT_EQ(run_passes(20), STILL_RUNNING);
   EXPECT_EQ(game.loop_entry, TITLE_LOOP);
   EXPECT_EQ(bench().window_ops.size(), window_ops_before);
-  EXPECT_EQ(bench().waits.size(), waits_before);  // no frame delay on the title screen
-  EXPECT_EQ(bench().pointer_x, pointer_before);   // the mouse is not read
+  EXPECT_EQ(bench().waits.size(), waits_before);       // no frame delay on the title screen
+  EXPECT_EQ(input_front().pointer_x, pointer_before);  // the mouse is not read
   EXPECT_EQ(game.launch_latch, 0);
 }
 

@@ -2,6 +2,7 @@
 #include "tests/replay/recorded_game.h"
 
 #include "platform/headless/headless.h"
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "present/present.h"
@@ -22,7 +23,7 @@ void let_ball_go() {
   HeadlessBench& b = bench();
   b.button = 0;
   const int away = game.ball_x < game.field_width / 2 ? game.field_width - 1 : 0;
-  b.pending_dx = away - b.pointer_x;
+  b.pending_dx = away - input_front().pointer_x;
   b.pending_dy = 0;
 }
 
@@ -31,7 +32,7 @@ void chase_capsule() {
   HeadlessBench& b = bench();
   if (game.capsule_kind == CAPSULE_NONE || game.ball_dy > 0 || game.ball_y > game.field_height / 2) return;
   const int width = game.paddle_width > 0 ? game.paddle_width : SMALL_PADDLE_WIDTH;
-  b.pending_dx = game.capsule_x + 16 - width / 2 - b.pointer_x;
+  b.pending_dx = game.capsule_x + 16 - width / 2 - input_front().pointer_x;
 }
 
 }  // namespace

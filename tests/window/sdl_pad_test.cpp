@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/input_front.h"
+#include "platform/input/steering.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_devices.h"
-#include "platform/software/steering.h"
 #include "tests/support/window/virtual_pad.h"
 
 namespace {
@@ -74,7 +75,7 @@ class SdlPad : public testing::Test {
     release_everything(pad);
     for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_SPACE}) push_key(key, false);
     for (int i = 0; i < 3; ++i) read_frame();
-    centre_pointer(SCREEN_W, SCREEN_H);
+    input_centre_pointer(SCREEN_W, SCREEN_H);
   }
   static SDL_Joystick* pad;
   static int pad_index;

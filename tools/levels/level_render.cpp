@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/headless/headless.h"
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 #include "platform/software/software.h"
 #include "shell/files/game_files.h"
@@ -66,8 +67,8 @@ RgbImage render_level(const LevelDescription& level, const std::string& level_pa
       [&] {
         if (!start_game_from_title()) return;
         // The game's window starts with the pointer at its centre, and the paddle follows it.
-        bench().pointer_x = platform_screen_width() / 2;
-        bench().pointer_y = platform_screen_height() / 2;
+        input_front().pointer_x = platform_screen_width() / 2;
+        input_front().pointer_y = platform_screen_height() / 2;
         const int flips = bench().flips;
         try {
           run_pass();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/headless/headless.h"
+#include "platform/input/input_front.h"
 #include "platform/platform.h"
 #include "present/present.h"
 #include "shell/main_loop.h"
@@ -44,9 +45,9 @@ void steer_player(PlayerAim& aim) {
   const int ball_centre = game.ball_x + 2 * step + BALL_CENTRE;
   const int width = game.paddle_width > 0 ? game.paddle_width : SMALL_PADDLE_WIDTH;
   const int target = ball_centre - width / 2 - aim_offset(aim);
-  b.pending_dx = target - b.pointer_x;
+  b.pending_dx = target - input_front().pointer_x;
   // Free vertical movement would take the pointer's height: keep it at the usual paddle line.
-  b.pending_dy = (game.field_height - PADDLE_LIFT) - b.pointer_y;
+  b.pending_dy = (game.field_height - PADDLE_LIFT) - input_front().pointer_y;
 }
 
 void install_levels(const std::string& folder, int first, int count) {

@@ -1,7 +1,7 @@
 // The steering keys and the gamepad as the mouse and keys the game reads: a key or the d-pad
 // moves the pointer by a speed that grows while it is held, the stick by a speed that follows how
 // far it is pushed, the south button and a Space pressed in play are the left button.
-#include "platform/software/steering.h"
+#include "platform/input/steering.h"
 
 #include <cstdint>
 #include <cstdlib>
