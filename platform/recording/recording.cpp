@@ -1,28 +1,6 @@
-// Recorded games: the file format, the writer that puts every whole frame on disk as soon as it
-// is shown, and the reader that answers the device reads of a replay from the file. A damaged or
-// foreign file is refused or played up to the damage, never trusted.
-//
-// A recording carries every file the game read, so it replays anywhere: a replay looks nothing up.
-//
-// The file, little-endian; "name" is a length byte and that many bytes, "signed" a zigzag varint,
-// "count" a plain varint:
-//   header  magic "PAVREC\x1a\n", format (2 bytes), game version (name), seed (4 bytes)
-//   stream  one record per device read, in the game's order, each a tag byte then its fields:
-//           0x01 snapshot, no key changed | 0x02 snapshot: count, the scan codes that changed
-//           0x10-0x17 mouse reading: pointer moves (signed, when flagged), button in the flags
-//           0x20 a frame shown | 0x30 the clock read: its change (signed)
-//           0x41 a data file read, when its bytes are new under its name (a file without its folder):
-//                name, size (signed, -1 missing); when there: bytes given (count), their zlib
-//                stream's length (count), the zlib stream
-//           0x51 a settings file opened: name, 0 it could not be or 1, then its first bytes (name form)
-//           0x60 the focus asked about and found lost (nothing is recorded while the window has it)
-//           0x70 whether a file is there: name, 0 or 1 | 0x71 a folder made: 0 or 1
-//           0x72 the program's folder or an environment variable asked for: its text (count, bytes)
-// Format 1, still replayed, had in its header after the seed the first settings file opened for
-// update (state, 0 when empty else 1, first byte: 1 byte each) and the first file read (name, size
-// (signed), FNV-1a digest (8 bytes)); its stream had 0x40 a data file read (name, size (signed),
-// digest (8 bytes)) and 0x50 a settings file read (0 or 1, its first bytes (name form)) instead of
-// 0x41 and 0x51, and no 0x70 or 0x71.
+// The recorder: the writer that puts every whole frame of a recorded game on disk as soon as it is
+// shown, and the reader that answers the device reads of a replay from the file. A recording
+// carries every file the game read, so it replays anywhere: a replay looks nothing up.
 #include "platform/recording/recording.h"
 
 #include <unistd.h>
@@ -38,96 +16,11 @@
 
 namespace {
 
-constexpr long long ANSWER_LIMIT = 4096;   // bytes of a folder or variable kept: a path is shorter
-constexpr std::size_t SETTING_LIMIT = 64;  // bytes of a settings file kept: the game's need far fewer
-constexpr std::size_t NAME_LIMIT = 255;    // names are stored behind one length byte
-
-const char* const NOT_A_RECORDING = "Ce fichier n'est pas une partie enregistree\n ";
-const char* const DAMAGED = "Cette partie enregistree est abimee\n elle ne peut etre rejouee";
-const char* const TOO_BIG = "Cette partie enregistree est trop grosse\n elle ne peut etre rejouee";
-const char* const CANNOT_OPEN = "La partie enregistree ne peut etre ouverte\n ";
 const char* const CUT = "la partie enregistree s'arrete au milieu d'un enregistrement";
 const char* const LEVELS_DIFFER = "Les niveaux ne sont plus ceux de la partie enregistree\n ";
 const char* const FILE_GONE = " n'est plus la";
 const char* const FILE_CHANGED = " a change";
 const char* const WRITE_FAILED = "la partie ne peut plus etre enregistree (disque plein ?), le jeu continue sans elle";
-
-// ---- byte-level writing and reading
-
-void put_u8(std::string& out, int value) { out.push_back(char(value & 255)); }
-
-void put_le(std::string& out, uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 255));
-}
-
-void put_varint(std::string& out, uint64_t value) {
-  while (value >= 0x80) {
-    out.push_back(char((value & 0x7f) | 0x80));
-    value >>= 7;
-  }
-  out.push_back(char(value));
-}
-
-// Small changes either way take one byte.
-void put_signed(std::string& out, long long value) {
-  put_varint(out, value < 0 ? (uint64_t(-(value + 1)) << 1) | 1 : uint64_t(value) << 1);
-}
-
-void put_name(std::string& out, const std::string& name) {
-  const std::size_t length = std::min(name.size(), NAME_LIMIT);
-  put_u8(out, int(length));
-  out.append(name, 0, length);
-}
-
-struct Cursor {
-  const std::string& bytes;
-  std::size_t& position;
-  bool cut = false;  // ran past the end
-
-  bool take(std::size_t count) {
-    if (bytes.size() - position < count) {
-      cut = true;
-      return false;
-    }
-    return true;
-  }
-  int u8() {
-    if (!take(1)) return 0;
-    return uint8_t(bytes[position++]);
-  }
-  uint64_t le(int count) {
-    if (!take(std::size_t(count))) return 0;
-    uint64_t value = 0;
-    for (int i = 0; i < count; ++i) value |= uint64_t(uint8_t(bytes[position++])) << (8 * i);
-    return value;
-  }
-  // At most 10 bytes; false for a longer one.
-  bool varint(uint64_t& value) {
-    value = 0;
-    for (int shift = 0; shift < 70; shift += 7) {
-      if (!take(1)) return false;
-      const int byte = uint8_t(bytes[position++]);
-      value |= uint64_t(byte & 0x7f) << shift;
-      if (!(byte & 0x80)) return true;
-    }
-    return false;
-  }
-  bool signed_value(long long& value, long long limit) {
-    uint64_t raw = 0;
-    if (!varint(raw)) return false;
-    const uint64_t magnitude = raw >> 1;
-    if (magnitude > uint64_t(limit)) return false;
-    value = (raw & 1) ? -(long long)magnitude - 1 : (long long)magnitude;
-    return true;
-  }
-  bool name(std::string& out) {
-    const int length = u8();
-    if (cut || !take(std::size_t(length))) return false;
-    out.assign(bytes, position, std::size_t(length));
-    position += std::size_t(length);
-    return true;
-  }
-};
 
 struct FileFacts {
   long long size = -1;  // -1: missing
@@ -197,12 +90,15 @@ void write_out(Recorder& r, const std::string& bytes) {
 }
 
 void write_header(Recorder& r) {
-  std::string out(RECORDING_MAGIC, sizeof RECORDING_MAGIC);
-  put_le(out, RECORDING_FORMAT, 2);
-  put_name(out, r.header.game_version);
-  put_le(out, uint32_t(r.header.seed), 4);
   r.header_written = true;
-  write_out(r, out);
+  write_out(r, encode_header(r.header));
+}
+
+// A record of this tag alone onto what goes on disk at the next frame.
+void put_tag(Recorder& r, int tag) {
+  Record record;
+  record.tag = tag;
+  encode_record(record, r.pending);
 }
 
 // Whole records only, so a game that ends in any way leaves a file that replays to its last one.
@@ -262,25 +158,6 @@ void next_named_record(Recorder& r, int tag, const std::string& name, Record& re
   if (record.file_name != name) out_of_step(r, at);
 }
 
-std::string compressed(const std::string& bytes) {
-  uLongf length = compressBound(uLong(bytes.size()));
-  std::string out(length, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.data()),
-                uLong(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
-    return "";
-  out.resize(length);
-  return out;
-}
-
-bool uncompressed(const Record& record, std::string& bytes) {
-  bytes.assign(std::size_t(record.stored_size), '\0');
-  uLongf length = uLongf(bytes.size());
-  const int result =
-      uncompress(reinterpret_cast<Bytef*>(bytes.data()), &length,
-                 reinterpret_cast<const Bytef*>(record.compressed.data()), uLong(record.compressed.size()));
-  return result == Z_OK && length == bytes.size();
-}
-
 // The name a file goes by in a recording: without its folder, which differs from one machine to another.
 std::string recorded_name(const char* name) {
   const char* slash = std::strrchr(name, '/');
@@ -289,137 +166,6 @@ std::string recorded_name(const char* name) {
 }
 
 }  // namespace
-
-// ---- the format
-
-uint64_t digest_bytes(const void* data, std::size_t size, uint64_t digest) {
-  const unsigned char* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) {
-    digest ^= bytes[i];
-    digest *= 0x100000001b3ULL;
-  }
-  return digest;
-}
-
-std::string recording_game_version() { return PAVOLTA_VERSION; }
-
-bool decode_header(const std::string& bytes, std::size_t& position, RecordingHeader& header, std::string& refusal) {
-  position = 0;
-  if (bytes.size() < sizeof RECORDING_MAGIC || std::memcmp(bytes.data(), RECORDING_MAGIC, sizeof RECORDING_MAGIC)) {
-    refusal = NOT_A_RECORDING;
-    return false;
-  }
-  position = sizeof RECORDING_MAGIC;
-  Cursor in{bytes, position};
-  header.format = int(in.le(2));
-  if (in.cut) {
-    refusal = DAMAGED;
-    return false;
-  }
-  if (header.format != RECORDING_FORMAT && header.format != RECORDING_FORMAT_DIGESTS) {
-    refusal = "Cette partie a ete enregistree dans un autre format\n format " + std::to_string(header.format) +
-              ", ce jeu lit le format " + std::to_string(RECORDING_FORMAT);
-    return false;
-  }
-  long long size = -1;
-  bool read = in.name(header.game_version);
-  header.seed = int32_t(in.le(4));
-  if (header.format == RECORDING_FORMAT) {
-    if (!read || in.cut) {
-      refusal = DAMAGED;
-      return false;
-    }
-    return true;
-  }
-  header.setting_state = in.u8();
-  header.setting_empty = in.u8() == 0;
-  header.setting_byte = in.u8();
-  read = read && !in.cut && in.name(header.first_file) && in.signed_value(size, RECORDING_SIZE_LIMIT + 1);
-  header.first_file_digest = in.le(8);
-  if (!read || in.cut || header.setting_state > SETTING_UNOPENABLE) {
-    refusal = DAMAGED;
-    return false;
-  }
-  header.first_file_size = size;
-  return true;
-}
-
-DecodeResult decode_record(const std::string& bytes, std::size_t& position, Record& record) {
-  if (position >= bytes.size()) return DECODE_END;
-  const std::size_t start = position;
-  Cursor in{bytes, position};
-  const int tag = in.u8();
-  record.tag = tag;
-  bool good = true;
-  if (tag == TAG_KEYS_SAME || tag == TAG_FRAME || tag == TAG_FOCUS_LOST) {
-  } else if (tag == TAG_KEYS_CHANGED) {
-    record.key_count = in.u8();
-    good = record.key_count > 0 && in.take(std::size_t(record.key_count));
-    for (int i = 0; good && i < record.key_count; ++i) record.keys[i] = uint8_t(in.u8());
-  } else if ((tag & ~7) == TAG_MOUSE) {
-    record.tag = TAG_MOUSE;
-    long long dx = 0, dy = 0;
-    if (tag & MOUSE_X_MOVED) good = in.signed_value(dx, 1 << 20);
-    if (good && (tag & MOUSE_Y_MOVED)) good = in.signed_value(dy, 1 << 20);
-    record.mouse_dx = int(dx);
-    record.mouse_dy = int(dy);
-    record.mouse_button = (tag & MOUSE_BUTTON_DOWN) ? 1 : 0;
-  } else if (tag == TAG_TICK) {
-    long long change = 0;
-    good = in.signed_value(change, 0x7fffffffLL);
-    record.tick_change = int(uint32_t(change));
-  } else if (tag == TAG_FILE) {
-    long long size = -1;
-    good = in.name(record.file_name) && in.signed_value(size, RECORDING_SIZE_LIMIT + 1);
-    record.file_size = size;
-    if (good) record.file_digest = in.le(8);
-    good = good && !in.cut;
-  } else if (tag == TAG_FILE_BYTES) {
-    long long size = -1, stored = 0, packed = 0;
-    good = in.name(record.file_name) && in.signed_value(size, FILE_READ_LIMIT * 2) && size >= -1;
-    record.file_size = size;
-    if (good && size >= 0) {
-      // No zlib stream grows its bytes more than about a thousand times: a claim of more is damage.
-      good = in.signed_value(stored, FILE_READ_LIMIT) && stored >= 0 && stored <= size &&
-             in.signed_value(packed, RECORDING_SIZE_LIMIT) && packed >= 0 && stored <= packed * 1100 + 64 &&
-             in.take(std::size_t(packed));
-      if (good) {
-        record.stored_size = stored;
-        record.compressed.assign(bytes, position, std::size_t(packed));
-        position += std::size_t(packed);
-      }
-    }
-    good = good && !in.cut;
-  } else if (tag == TAG_SETTING || tag == TAG_SETTING_OPENED) {
-    good = tag == TAG_SETTING || in.name(record.file_name);
-    const int present = in.u8();
-    good = good && (present == 0 || present == 1) && in.name(record.setting);
-    record.setting_present = present == 1;
-    good = good && !in.cut;
-  } else if (tag == TAG_ANSWER) {
-    long long length = 0;
-    good = in.signed_value(length, ANSWER_LIMIT) && length >= 0 && in.take(std::size_t(length));
-    if (good) {
-      record.setting.assign(bytes, position, std::size_t(length));
-      position += std::size_t(length);
-    }
-    good = good && !in.cut;
-  } else if (tag == TAG_EXISTS || tag == TAG_FOLDER) {
-    good = tag == TAG_FOLDER || in.name(record.file_name);
-    const int answer = in.u8();
-    const int highest = tag == TAG_EXISTS ? int(FILE_UNREADABLE) : 1;
-    good = good && answer >= 0 && answer <= highest && !in.cut;
-    record.setting_present = answer == 1;
-    record.answer = answer;
-  } else {
-    return DECODE_BAD;
-  }
-  if (in.cut) {
-    position = start;
-    return DECODE_CUT;
-  }
-  return good ? DECODE_OK : DECODE_BAD;
-}
 
 // ---- set-up
 
@@ -451,7 +197,7 @@ bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices
   RecordingHeader header;
   std::size_t position = 0;
   if ((long long)bytes.size() > RECORDING_SIZE_LIMIT) {
-    refusal = TOO_BIG;
+    refusal = RECORDING_TOO_BIG;
     return false;
   }
   if (!decode_header(bytes, position, header, refusal)) return false;
@@ -462,19 +208,6 @@ bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices
   if (header.format == RECORDING_FORMAT_DIGESTS) {
     if (header.first_file.size()) r.files_read[header.first_file] = {header.first_file_size, header.first_file_digest};
     r.header_setting_pending = header.setting_state != SETTING_NOT_OPENED;
-  }
-  return true;
-}
-
-bool read_recording_file(const char* path, std::string& bytes, std::string& refusal) {
-  // A file that says it is too big is not read at all.
-  const long long length = regular_file_size(path) > RECORDING_SIZE_LIMIT
-                               ? RECORDING_SIZE_LIMIT + 1
-                               : read_regular_file(path, bytes, RECORDING_SIZE_LIMIT);
-  if (length < 0 || length > RECORDING_SIZE_LIMIT) {
-    refusal = length < 0 ? CANNOT_OPEN : TOO_BIG;
-    bytes.clear();
-    return false;
   }
   return true;
 }
@@ -503,13 +236,11 @@ void recording_keyboard(bool held[KEY_CODE_COUNT]) {
         changed[count++] = uint8_t(code);
         r.keys[code] = held[code];
       }
-    if (count == 0) {
-      put_u8(r.pending, TAG_KEYS_SAME);
-    } else {
-      put_u8(r.pending, TAG_KEYS_CHANGED);
-      put_u8(r.pending, count);
-      r.pending.append(reinterpret_cast<const char*>(changed), std::size_t(count));
-    }
+    Record record;
+    record.tag = count == 0 ? TAG_KEYS_SAME : TAG_KEYS_CHANGED;
+    record.key_count = count;
+    std::copy(changed, changed + count, record.keys);
+    encode_record(record, r.pending);
   } else if (r.mode == RECORDING_REPLAY) {
     if (r.live_escape_stops && held[REPLAY_STOP_KEY]) stop_replay(r, false, "");  // the viewer has seen enough
     Record record;
@@ -522,11 +253,12 @@ void recording_keyboard(bool held[KEY_CODE_COUNT]) {
 void recording_mouse(int& pointer_x, int& pointer_y, int& button) {
   Recorder& r = recorder();
   if (r.mode == RECORDING_WRITE) {
-    const int dx = pointer_x - r.pointer_x, dy = pointer_y - r.pointer_y;
-    put_u8(r.pending,
-           TAG_MOUSE | (dx ? MOUSE_X_MOVED : 0) | (dy ? MOUSE_Y_MOVED : 0) | (button ? MOUSE_BUTTON_DOWN : 0));
-    if (dx) put_signed(r.pending, dx);
-    if (dy) put_signed(r.pending, dy);
+    Record record;
+    record.tag = TAG_MOUSE;
+    record.mouse_dx = pointer_x - r.pointer_x;
+    record.mouse_dy = pointer_y - r.pointer_y;
+    record.mouse_button = button ? 1 : 0;
+    encode_record(record, r.pending);
     r.pointer_x = pointer_x;
     r.pointer_y = pointer_y;
   } else if (r.mode == RECORDING_REPLAY) {
@@ -543,8 +275,10 @@ void recording_mouse(int& pointer_x, int& pointer_y, int& button) {
 int recording_tick(int live_tick) {
   Recorder& r = recorder();
   if (r.mode == RECORDING_WRITE) {
-    put_u8(r.pending, TAG_TICK);
-    put_signed(r.pending, (long long)live_tick - r.last_tick);
+    Record record;
+    record.tag = TAG_TICK;
+    record.tick_change = int(uint32_t(live_tick) - uint32_t(r.last_tick));
+    encode_record(record, r.pending);
     r.last_tick = live_tick;
   } else if (r.mode == RECORDING_REPLAY) {
     Record record;
@@ -565,7 +299,7 @@ int recording_seed(int seed) {
 
 int recording_focus_lost(int live_lost) {
   Recorder& r = recorder();
-  if (r.mode == RECORDING_WRITE && live_lost) put_u8(r.pending, TAG_FOCUS_LOST);
+  if (r.mode == RECORDING_WRITE && live_lost) put_tag(r, TAG_FOCUS_LOST);
   if (r.mode != RECORDING_REPLAY) return live_lost;
   // The game paused where the recording says so, and only there: the viewer's own window does
   // not pause a replay.
@@ -576,7 +310,7 @@ int recording_focus_lost(int live_lost) {
 void recording_frame_shown() {
   Recorder& r = recorder();
   if (r.mode == RECORDING_WRITE) {
-    put_u8(r.pending, TAG_FRAME);
+    put_tag(r, TAG_FRAME);
     put_on_disk(r);
   } else if (r.mode == RECORDING_REPLAY) {
     Record record;
@@ -617,7 +351,7 @@ long long carried_file(Recorder& r, const std::string& key, std::string& bytes) 
   const std::size_t at = r.position;
   if (take_if(r, TAG_FILE_BYTES, record) && record.file_name == key) {
     std::string carried;
-    if (record.file_size >= 0 && !uncompressed(record, carried)) stop_replay(r, true, DAMAGED);
+    if (record.file_size >= 0 && !inflate_record(record, carried)) stop_replay(r, true, RECORDING_DAMAGED);
     r.files_kept[key] = {record.file_size, carried};
   } else {
     r.position = at;
@@ -649,15 +383,15 @@ long long recording_file_read(const char* name, long long length, std::string& b
   if (known != r.files_read.end() && known->second.size == now.size && known->second.digest == now.digest)
     return length;
   r.files_read[key] = now;
-  put_u8(r.pending, TAG_FILE_BYTES);
-  put_name(r.pending, key);
-  put_signed(r.pending, length);
+  Record record;
+  record.tag = TAG_FILE_BYTES;
+  record.file_name = key;
+  record.file_size = length;
   if (length >= 0) {
-    const std::string packed = compressed(bytes);
-    put_signed(r.pending, (long long)bytes.size());
-    put_signed(r.pending, (long long)packed.size());
-    r.pending += packed;
+    record.stored_size = (long long)bytes.size();
+    record.compressed = compress_bytes(bytes);
   }
+  encode_record(record, r.pending);
   return length;
 }
 
@@ -673,9 +407,11 @@ bool replay_file_exists(const char* name, int& answer) {
 void recording_file_exists(const char* name, int answer) {
   Recorder& r = recorder();
   if (r.mode != RECORDING_WRITE || !name) return;
-  put_u8(r.pending, TAG_EXISTS);
-  put_name(r.pending, recorded_name(name));
-  put_u8(r.pending, answer == FILE_UNREADABLE ? FILE_UNREADABLE : answer ? 1 : 0);
+  Record record;
+  record.tag = TAG_EXISTS;
+  record.file_name = recorded_name(name);
+  record.answer = answer == FILE_UNREADABLE ? FILE_UNREADABLE : answer ? 1 : 0;
+  encode_record(record, r.pending);
 }
 
 bool replay_folder_made(int& answer) {
@@ -690,11 +426,11 @@ bool replay_folder_made(int& answer) {
 std::string recording_answer(const std::string& live) {
   Recorder& r = recorder();
   if (r.mode == RECORDING_WRITE) {
-    const std::string kept = live.substr(0, std::size_t(ANSWER_LIMIT));
-    put_u8(r.pending, TAG_ANSWER);
-    put_signed(r.pending, (long long)kept.size());
-    r.pending += kept;
-    return kept;
+    Record record;
+    record.tag = TAG_ANSWER;
+    record.setting = live.substr(0, std::size_t(ANSWER_LIMIT));
+    encode_record(record, r.pending);
+    return record.setting;
   }
   if (r.mode != RECORDING_REPLAY || r.header.format == RECORDING_FORMAT_DIGESTS) return live;
   Record record;
@@ -705,8 +441,10 @@ std::string recording_answer(const std::string& live) {
 void recording_folder_made(int answer) {
   Recorder& r = recorder();
   if (r.mode != RECORDING_WRITE) return;
-  put_u8(r.pending, TAG_FOLDER);
-  put_u8(r.pending, answer ? 1 : 0);
+  Record record;
+  record.tag = TAG_FOLDER;
+  record.answer = answer ? 1 : 0;
+  encode_record(record, r.pending);
 }
 
 void recording_setting_opened(const char* name, std::FILE* live) {
@@ -718,10 +456,12 @@ void recording_setting_opened(const char* name, std::FILE* live) {
     content.assign(block, std::fread(block, 1, sizeof block, live));
     std::rewind(live);
   }
-  put_u8(r.pending, TAG_SETTING_OPENED);
-  put_name(r.pending, recorded_name(name));
-  put_u8(r.pending, live ? 1 : 0);
-  put_name(r.pending, content);
+  Record record;
+  record.tag = TAG_SETTING_OPENED;
+  record.file_name = recorded_name(name);
+  record.setting_present = live != nullptr;
+  record.setting = content;
+  encode_record(record, r.pending);
 }
 
 namespace {

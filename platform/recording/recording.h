@@ -1,6 +1,8 @@
-// Recorded games: a file that holds what the game read from its devices (keys, pointer, button,
-// clock, the files it loaded) so that the same game can be played again frame for frame. The
-// device layers call the hooks below at their reading points; the game itself knows nothing of it.
+// The recorder: what a recorded game holds of what the game read from its devices (keys, pointer,
+// button, clock, the files it loaded), written as it is read, and in a replay the recorded answer
+// put in the place of each reading, so that the same game is played again frame for frame. The
+// input front and the file, clock and folder services call the hooks below at their reading
+// points; the game itself knows nothing of it. The file's format is recording_format.h.
 #pragma once
 
 #include <cstdint>
@@ -9,75 +11,11 @@
 
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/recording/recording_format.h"
 
-constexpr char RECORDING_MAGIC[8] = {'P', 'A', 'V', 'R', 'E', 'C', 0x1a, '\n'};
-constexpr int RECORDING_FORMAT = 2;          // written: every file the game read travels in the recording
-constexpr int RECORDING_FORMAT_DIGESTS = 1;  // still replayed: files known by their digests, read from the disk
-constexpr int REPLAY_STOP_KEY = 1;           // Escape, on the real keyboard
-constexpr long long RECORDING_SIZE_LIMIT = FILE_READ_LIMIT;  // read whole, as any file: about 250 hours of play
-
-// Stream record tags. A mouse tag carries flags in its low bits.
-enum RecordTag : uint8_t {
-  TAG_KEYS_SAME = 0x01,       // keyboard snapshot, no key changed
-  TAG_KEYS_CHANGED = 0x02,    // keyboard snapshot: count, then each scan code that went down or up
-  TAG_MOUSE = 0x10,           // mouse reading; +1 x moved, +2 y moved, +4 button down
-  TAG_FRAME = 0x20,           // a flip: one frame shown
-  TAG_TICK = 0x30,            // the millisecond clock was read: change since the last reading
-  TAG_FILE = 0x40,            // format 1: a file was read: name, size (-1 missing), digest
-  TAG_FILE_BYTES = 0x41,      // a file was read: name, size (-1 missing), its bytes compressed
-  TAG_SETTING = 0x50,         // format 1: a settings file was opened for reading: present, its first bytes
-  TAG_SETTING_OPENED = 0x51,  // a settings file was opened: name, whether it opened, its first bytes
-  TAG_FOCUS_LOST = 0x60,      // the window was asked about its focus and had lost it (a kept focus is not recorded)
-  TAG_EXISTS = 0x70,          // whether a file was there: name, answer
-  TAG_FOLDER = 0x71,          // a folder was made: answer
-  TAG_ANSWER = 0x72,          // the program's folder or an environment variable was asked for: the text
-};
-constexpr uint8_t MOUSE_X_MOVED = 1, MOUSE_Y_MOVED = 2, MOUSE_BUTTON_DOWN = 4;
+constexpr int REPLAY_STOP_KEY = KEY_ESCAPE;  // on the real keyboard, in the window
 
 enum RecordingMode { RECORDING_OFF, RECORDING_WRITE, RECORDING_REPLAY };
-
-// What the header says.
-struct RecordingHeader {
-  int format = 0;
-  std::string game_version;
-  int32_t seed = 0;
-  // Format 1 only: the first settings file opened for update (SETTING_* below), and the first file read.
-  int setting_state = 0;
-  int setting_byte = 0;  // first byte, 0..255, when the file had one
-  bool setting_empty = true;
-  std::string first_file;          // the first file the game read
-  long long first_file_size = -1;  // -1: it was missing
-  uint64_t first_file_digest = 0;
-};
-enum { SETTING_NOT_OPENED = 0, SETTING_OPENED = 1, SETTING_UNOPENABLE = 2 };
-
-// One decoded stream record.
-struct Record {
-  int tag = 0;        // RecordTag, TAG_MOUSE without its flags
-  int key_count = 0;  // TAG_KEYS_CHANGED
-  uint8_t keys[KEY_CODE_COUNT] = {};
-  int mouse_dx = 0, mouse_dy = 0, mouse_button = 0;
-  int tick_change = 0;
-  std::string file_name;         // TAG_FILE, TAG_FILE_BYTES, TAG_SETTING_OPENED, TAG_EXISTS
-  bool setting_present = false;  // TAG_SETTING, TAG_SETTING_OPENED: the file was there; TAG_EXISTS, TAG_FOLDER: yes
-  int answer = 0;                // TAG_EXISTS: what file_exists said; TAG_FOLDER: 1 yes
-  std::string setting;           // TAG_SETTING, TAG_SETTING_OPENED: what it held (its first bytes)
-  long long file_size = -1;
-  uint64_t file_digest = 0;   // TAG_FILE
-  long long stored_size = 0;  // TAG_FILE_BYTES: the bytes the game got (its first FILE_READ_LIMIT)
-  std::string compressed;     // TAG_FILE_BYTES: those bytes, compressed with zlib
-};
-
-enum DecodeResult { DECODE_OK, DECODE_END, DECODE_CUT, DECODE_BAD };
-
-// ---- the format, without the game
-// FNV-1a, 64 bits.
-uint64_t digest_bytes(const void* data, std::size_t size, uint64_t digest = 0xcbf29ce484222325ULL);
-std::string recording_game_version();
-// Reads the header at the start of `bytes`; false with a French refusal text when it is not a readable one.
-bool decode_header(const std::string& bytes, std::size_t& position, RecordingHeader& header, std::string& refusal);
-// The record at `position`, which moves past it; DECODE_CUT when the bytes end inside it.
-DecodeResult decode_record(const std::string& bytes, std::size_t& position, Record& record);
 
 // ---- set-up, by the program before the game starts (recording_control.cpp, with the devices)
 struct RecordingDevices {
@@ -86,7 +24,6 @@ struct RecordingDevices {
 };
 bool recording_begin_with(const char* path, int seed, const RecordingDevices& devices, std::string& error);
 bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices, std::string& refusal);
-bool read_recording_file(const char* path, std::string& bytes, std::string& refusal);
 
 // Records the coming game into this file (created or emptied).
 bool recording_begin(const char* path, std::string& error);
