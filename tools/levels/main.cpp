@@ -1,6 +1,7 @@
 // pavolta-levels: the level maker's tool. compile turns a text description into a ".zor" level,
 // dump turns any level back into text, check says what a player would run into and plays the
-// level to see that it can be cleared, and render draws the level to a PNG picture.
+// level to see that it can be cleared, render draws the level to a PNG picture, and link and
+// unlink put a level into an address of the game's page and take it out again.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/software/level_link.h"
 #include "tools/levels/level_tool.h"
 
 namespace {
@@ -22,6 +24,8 @@ int usage(bool asked = false) {
                "       pavolta-levels render LEVEL.zor OUT.png\n"
                "       pavolta-levels pack FOLDER SET.zip\n"
                "       pavolta-levels unpack SET.zip FOLDER\n"
+               "       pavolta-levels link LEVEL.zor [--site ADDRESS]\n"
+               "       pavolta-levels unlink LINK FOLDER\n"
                "       pavolta-levels edit LEVEL.zor|LEVEL.txt\n"
                "       pavolta-levels --help\n");
   return asked ? 0 : 2;
@@ -143,6 +147,62 @@ int unpack(const std::string& archive_path, const std::string& folder) {
   return 0;
 }
 
+// One of the pictures that come with the game or its level sets, named bare as a level names it.
+bool is_game_backdrop(const std::string& backdrop) {
+  const std::string folder = tool_bundled_folder();
+  if (folder.empty() || backdrop.find('/') != std::string::npos || backdrop == "." || backdrop == "..") return false;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::filesystem::path(folder) / backdrop, error)) return true;
+  for (const auto& set : std::filesystem::directory_iterator(std::filesystem::path(folder) / "sets", error))
+    if (std::filesystem::is_regular_file(set.path() / backdrop, error)) return true;
+  return false;
+}
+
+// A link carries the level file alone: a backdrop of the level's own would have to travel with it,
+// and a picture does not fit in an address.
+int link_level(const std::string& path, const std::string& site) {
+  LevelDescription level;
+  std::string bytes, error;
+  if (!load(path, level, bytes, error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  if (!level.backdrop.empty() && !is_game_backdrop(level.backdrop)) {
+    std::fprintf(stderr,
+                 "%s: le fond %s n'est pas un des fonds du jeu : une image ne tient pas dans un lien "
+                 "(faites le niveau sans fond, ou avec un des fonds du jeu)\n",
+                 path.c_str(), level.backdrop.c_str());
+    return 1;
+  }
+  const std::string name = std::filesystem::path(path).stem().string();
+  std::printf("%s\n", make_level_link(site, name, bytes).c_str());
+  return 0;
+}
+
+// The level a link carries, checked as the game's loader checks a first level, written as
+// nivo1.zor with its text beside it.
+int unlink_level(const std::string& link_text, const std::string& folder) {
+  std::string bytes, name, refusal;
+  if (!read_level_link(link_text, bytes, name, refusal)) {
+    std::fprintf(stderr, "pavolta-levels: %s\n", refusal.c_str());
+    return 1;
+  }
+  const ParsedLevel parsed = parse_level(bytes, "nivo1.zor", 0, true);
+  if (!parsed.refusal.empty()) {
+    std::fprintf(stderr, "pavolta-levels: %s\n", parsed.refusal.c_str());
+    return 1;
+  }
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  const std::string zor = folder + "/nivo1.zor", text = folder + "/nivo1.txt";
+  if (!write_whole_file(zor, bytes) || !write_whole_file(text, dump_text(parsed.level, bytes))) {
+    std::fprintf(stderr, "%s: cannot be written\n", folder.c_str());
+    return 1;
+  }
+  if (!name.empty()) std::printf("%s\n", name.c_str());
+  return 0;
+}
+
 #ifndef TOOL_TO_EDITOR
 #define TOOL_TO_EDITOR "."
 #endif
@@ -175,6 +235,9 @@ int main(int argc, char** argv) {
   if (command == "render" && argc == 4) return render(argv[2], argv[3]);
   if (command == "pack" && argc == 4) return pack(argv[2], argv[3]);
   if (command == "unpack" && argc == 4) return unpack(argv[2], argv[3]);
+  if (command == "link" && argc == 3) return link_level(argv[2], LEVEL_LINK_SITE);
+  if (command == "link" && argc == 5 && std::strcmp(argv[3], "--site") == 0) return link_level(argv[2], argv[4]);
+  if (command == "unlink" && argc == 4) return unlink_level(argv[2], argv[3]);
   if (command == "edit" && argc == 3) return edit(argv[2]);
   return usage();
 }
