@@ -147,6 +147,9 @@ int desktop_wheel();
 int keyboard_next_press(int* character, int* modifiers);
 // 1 once the window's close button was pressed since the last call.
 int platform_close_asked();
+// The desktop's clipboard: a text put there for other programs, and the text there now ("" when none).
+void desktop_copy_text(const std::string& text);
+std::string desktop_pasted_text();
 
 // ---- Sound -----------------------------------------------------------------------------------
 

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev
-  xvfb xfonts-base xdotool imagemagick x11-utils sox python3
+  xvfb xfonts-base xdotool xclip imagemagick x11-utils sox python3
   openbox zenity
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream lintian dpkg-dev man-db file

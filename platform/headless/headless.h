@@ -58,6 +58,7 @@ struct HeadlessBench {
   std::deque<int> queued_random;                   // raw answers of platform_random_number, then the generator
   std::string program_folder;                      // where the program pretends to live ("" = unknown)
   std::map<std::string, std::string> environment;  // the variables the program sees
+  std::string clipboard;                           // the desktop's clipboard, both ways
 
   // ---- record
   std::vector<SoundRecord> sounds;

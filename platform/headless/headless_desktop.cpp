@@ -12,3 +12,5 @@ int desktop_right_button() { return 0; }
 int desktop_wheel() { return 0; }
 int keyboard_next_press(int*, int*) { return 0; }
 int platform_close_asked() { return 0; }
+void desktop_copy_text(const std::string& text) { bench().clipboard = text; }
+std::string desktop_pasted_text() { return bench().clipboard; }

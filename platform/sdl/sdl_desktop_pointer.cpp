@@ -132,3 +132,12 @@ int desktop_pointer_y() { return desktop.pointer_y; }
 int desktop_left_button() { return desktop.left_at_reading; }
 int desktop_right_button() { return desktop.right_at_reading; }
 int desktop_wheel() { return desktop.wheel_at_reading; }
+
+void desktop_copy_text(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+std::string desktop_pasted_text() {
+  char* text = SDL_GetClipboardText();
+  const std::string pasted = text ? text : "";
+  SDL_free(text);
+  return pasted;
+}

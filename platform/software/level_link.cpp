@@ -12,10 +12,10 @@
 namespace {
 
 const char* const NO_LEVEL = "Ce lien ne contient pas de niveau";
-const char* const DAMAGED = "Ce lien est coupe ou abime : le niveau ne peut en etre tire";
+const char* const DAMAGED = "Ce lien est coupé ou abîmé : le niveau ne peut en être tiré";
 const char* const TOO_LONG = "Ce lien est trop long pour un niveau";
-const char* const TOO_BIG = "Le niveau de ce lien est plus grand qu'un niveau ne peut l'etre";
-const char* const OTHER_VERSION = "Ce lien a ete fait par une autre version du jeu";
+const char* const TOO_BIG = "Le niveau de ce lien est plus grand qu'un niveau ne peut l'être";
+const char* const OTHER_VERSION = "Ce lien a été fait par une autre version du jeu";
 
 constexpr char BASE64URL[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr std::size_t NAME_LIMIT = 64;

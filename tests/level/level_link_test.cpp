@@ -59,11 +59,11 @@ TEST(LevelLink, HostileLinksAreRefusedWithTheirReason) {
     std::string what, link, reason;
   } cases[] = {
       {"no level", "https://example.org/#rien=1", "ne contient pas de niveau"},
-      {"cut", good.substr(0, good.size() / 2), "coupe ou abime"},
-      {"cut before its check", good.substr(0, check_at - 1), "coupe ou abime"},
-      {"wrong check", wrong_check, "coupe ou abime"},
-      {"altered data", altered, "coupe ou abime"},
-      {"not base64url", std::string(LEVEL_LINK_SITE) + "#niveau=1.ab*cd.00000000", "coupe ou abime"},
+      {"cut", good.substr(0, good.size() / 2), "coupé ou abîmé"},
+      {"cut before its check", good.substr(0, check_at - 1), "coupé ou abîmé"},
+      {"wrong check", wrong_check, "coupé ou abîmé"},
+      {"altered data", altered, "coupé ou abîmé"},
+      {"not base64url", std::string(LEVEL_LINK_SITE) + "#niveau=1.ab*cd.00000000", "coupé ou abîmé"},
       {"another version", std::string(LEVEL_LINK_SITE) + "#niveau=9.AAAA.00000000", "autre version"},
       {"claims too much", huge, "plus grand"},
       {"too long", good + std::string(LEVEL_LINK_LIMIT, 'A'), "trop long"},

@@ -120,3 +120,8 @@ std::string pack_set(const std::vector<SetMember>& members);
 bool unpack_set(const std::string& archive, std::vector<SetMember>& members, std::string& error);
 // "" when every level among the members is one the game plays and nivo1.zor is there; else why not.
 std::string check_set_levels(const std::vector<SetMember>& members);
+
+// ---- links
+// A backdrop name a link may carry: a bare name of a picture among the game's own (bundled_folder
+// and its level sets' folders).
+bool is_game_backdrop(const std::string& backdrop, const std::string& bundled_folder);

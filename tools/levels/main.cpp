@@ -147,17 +147,6 @@ int unpack(const std::string& archive_path, const std::string& folder) {
   return 0;
 }
 
-// One of the pictures that come with the game or its level sets, named bare as a level names it.
-bool is_game_backdrop(const std::string& backdrop) {
-  const std::string folder = tool_bundled_folder();
-  if (folder.empty() || backdrop.find('/') != std::string::npos || backdrop == "." || backdrop == "..") return false;
-  std::error_code error;
-  if (std::filesystem::is_regular_file(std::filesystem::path(folder) / backdrop, error)) return true;
-  for (const auto& set : std::filesystem::directory_iterator(std::filesystem::path(folder) / "sets", error))
-    if (std::filesystem::is_regular_file(set.path() / backdrop, error)) return true;
-  return false;
-}
-
 // A link carries the level file alone: a backdrop of the level's own would have to travel with it,
 // and a picture does not fit in an address.
 int link_level(const std::string& path, const std::string& site) {
@@ -167,7 +156,7 @@ int link_level(const std::string& path, const std::string& site) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
     return 1;
   }
-  if (!level.backdrop.empty() && !is_game_backdrop(level.backdrop)) {
+  if (!level.backdrop.empty() && !is_game_backdrop(level.backdrop, tool_bundled_folder())) {
     std::fprintf(stderr,
                  "%s: le fond %s n'est pas un des fonds du jeu : une image ne tient pas dans un lien "
                  "(faites le niveau sans fond, ou avec un des fonds du jeu)\n",

@@ -55,6 +55,7 @@ const char* const FULL_HELP_LINES[] = {
     "Ctrl+Maj+S : enregistre aussi le texte du niveau (.txt)",
     "Maj+B : fond suivant (à côté du niveau, ceux du jeu, aucun)",
     "Ctrl+N : nouveau niveau (tailles du terrain et des briques)",
+    "Ctrl+L : copie le lien du niveau     Ctrl+V : ouvre le lien d'un niveau copié",
     "T : joue le niveau dans le jeu (Échap dans le jeu pour revenir)",
     "C : vérifie le niveau (briques coupées encadrées, partie du joueur automatique)",
     "F1 : cette aide     Échap : quitte (demande avant de perdre des changements)",
@@ -436,6 +437,8 @@ void editing_key(EditorSession& session, int code, int character, int modifiers)
     if (character == 'y') apply_history(session, true);
     if (character == 's') save_level(session, shift);
     if (character == 'n') start_size_question(session);
+    if (character == 'l') copy_level_link(session);
+    if (character == 'v') open_level_link(session, desktop_pasted_text());
     return;
   }
   if (code == KEY_F1) {

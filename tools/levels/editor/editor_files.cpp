@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "platform/software/level_link.h"
 #include "shell/files/game_files.h"
 #include "tools/levels/editor/editor.h"
 #include "tools/levels/level_tool.h"
@@ -347,4 +348,36 @@ void stop_child(EditorSession& session) {
     session.child = 0;
   }
   remove_scratch(session);
+}
+
+void copy_level_link(EditorSession& session) {
+  const std::string image = write_level(session.edited.level);
+  const std::string& backdrop = session.edited.level.backdrop;
+  session.message_is_refusal = !backdrop.empty() && !is_game_backdrop(backdrop, bundled_folder());
+  if (session.message_is_refusal) {
+    session.message =
+        "pas de lien : le fond " + backdrop + " n'est pas un des fonds du jeu (une image ne tient pas dans un lien)";
+    return;
+  }
+  const std::string link = make_level_link(LEVEL_LINK_SITE, fs::path(session.level_path).stem().string(), image);
+  desktop_copy_text(link);
+  session.message = "lien du niveau copié (" + std::to_string(link.size()) + " caractères)";
+}
+
+void open_level_link(EditorSession& session, const std::string& text) {
+  std::string bytes, name, refusal;
+  if (read_level_link(text, bytes, name, refusal)) refusal = parse_level(bytes, "nivo1.zor", 0, true).refusal;
+  if (!refusal.empty()) {
+    session.message_is_refusal = true;
+    session.message = "lien refusé : " + refusal;
+    return;
+  }
+  const EditedLevel before = session.edited;
+  session.edited = edited_from(parse_level(bytes, "nivo1.zor", 0, true).level);
+  remember_change(session.history, before);
+  session.level_changed = true;
+  session.findings.clear();
+  session.findings_shown = false;
+  session.message_is_refusal = false;
+  session.message = "niveau ouvert du lien" + (name.empty() ? std::string() : " : " + name);
 }
