@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-constexpr const char* LEVEL_LINK_SITE = "https://pavolta.github.io/";  // where the game's page is served
+constexpr const char* LEVEL_LINK_SITE = "https://pavolta.github.io/pavolta/";  // where the game's page is served
 constexpr std::size_t LEVEL_LINK_LIMIT = 200000;                       // characters of a link that are read
 constexpr std::size_t LEVEL_LINK_LEVEL_LIMIT = std::size_t(80) << 20;  // bytes of the level it may unpack to
 
