@@ -115,6 +115,7 @@ void platform_flip() {
 
 void text_draw(int x, int y, int red, int green, int blue, const std::string& utf8_text) {
   bench().texts.push_back({bench().flips, x, y, red, green, blue, utf8_text});
+  if (bench().draw_text) bench().draw_text(x, y, rgb(red, green, blue), utf8_text);
 }
 
 // ---- keyboard and mouse

@@ -59,6 +59,9 @@ struct HeadlessBench {
   std::string program_folder;                      // where the program pretends to live ("" = unknown)
   std::map<std::string, std::string> environment;  // the variables the program sees
   std::string clipboard;                           // the desktop's clipboard, both ways
+  // Draws each text on the back buffer too, as a window would (the replay tool's, writing a frame
+  // out); without it texts are only recorded.
+  void (*draw_text)(int x, int y, uint32_t colour, const std::string& utf8_text) = nullptr;
 
   // ---- record
   std::vector<SoundRecord> sounds;

@@ -1,8 +1,5 @@
-// What only the desktop does: the system's sans-serif font found through fontconfig, SDL's own
-// message box, an absolute sleep to the next frame's deadline, and a replayed frame held by
-// stopping the process.
-#include <fontconfig/fontconfig.h>
-
+// What only the desktop does: SDL's own message box, an absolute sleep to the next frame's
+// deadline, and a replayed frame held by stopping the process (its font: font_file.cpp).
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -13,24 +10,6 @@
 #include <thread>
 
 #include "platform/sdl/sdl_devices.h"
-
-std::string default_font_file() {
-  std::string file;
-  if (!FcInit()) return file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-  if (!pattern) return file;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    FcChar8* path = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-      file = reinterpret_cast<const char*>(path);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return file;
-}
 
 namespace {
 

@@ -64,14 +64,10 @@ PadReading pads_at_snapshot();
 PadReading pads_at_mouse_reading();
 // Stops every voice, frees the sounds and closes the sound output.
 void close_sound();
-// Frees the rendered lines and the font.
-void close_text();
 // Writes out the flip times gathered for PAVOLTA_FRAME_LOG, if asked for.
 void close_frame_log();
 
 // What the desktop and the browser do differently (desktop_services.cpp here, platform/web there).
-// The file of the sans-serif font text is drawn in, "" when there is none.
-std::string default_font_file();
 // A modal box with one OK button over the game window; returns once it is closed, false when none can be shown.
 bool show_system_box(const char* title, const char* text);
 // The window's surface brought to the screen: the part `changed`, or all of it (nullptr).

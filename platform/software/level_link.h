@@ -9,8 +9,8 @@
 #include <string>
 
 constexpr const char* LEVEL_LINK_SITE = "https://pavolta.github.io/pavolta/";  // where the game's page is served
-constexpr std::size_t LEVEL_LINK_LIMIT = 200000;                       // characters of a link that are read
-constexpr std::size_t LEVEL_LINK_LEVEL_LIMIT = std::size_t(80) << 20;  // bytes of the level it may unpack to
+constexpr std::size_t LEVEL_LINK_LIMIT = 200000;                               // characters of a link that are read
+constexpr std::size_t LEVEL_LINK_LEVEL_LIMIT = std::size_t(80) << 20;          // bytes of the level it may unpack to
 
 // The link to `site` (ending in '/' or not) whose fragment carries `level_bytes` under `name`
 // (a level's name such as "nivo17": letters, digits, '-' and '_' are kept, anything else goes).

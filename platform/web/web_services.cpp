@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/text_lines.h"
 #include "platform/software/software.h"
 #include "platform/web/web.h"
 

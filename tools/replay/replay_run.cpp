@@ -97,7 +97,7 @@ uint64_t add_sounds(uint64_t digest, std::size_t first_record) {
   return digest;
 }
 
-ReplayReport replay_recording(const std::string& bytes, int digest_every) {
+ReplayReport replay_recording(const std::string& bytes, int digest_every, const ReplayStops& stops) {
   ReplayReport report;
   headless_reset();
   reset_game_state();
@@ -108,10 +108,17 @@ ReplayReport replay_recording(const std::string& bytes, int digest_every) {
   }
   // Nobody sees the frames: each is worked out only if its digest is printed.
   set_compose_mode(COMPOSE_WHEN_LOOKED_AT);
+  bench().draw_text = stops.draw_text;
   Undigested undigested;
   try {
     start_up();
-    for (;;) run_one_pass(report, digest_every, undigested);
+    for (;;) {
+      const long long frames_before = report.frames;
+      run_one_pass(report, digest_every, undigested);
+      if (report.frames == frames_before) continue;
+      if (report.frames == stops.keep) copy_surface(report.kept_frame, shown_frame());
+      if (report.frames == stops.until) break;
+    }
   } catch (const HeadlessExit&) {
   } catch (const HeadlessStuck&) {
     report.message = "the game waited on input the recording does not hold";
@@ -120,7 +127,9 @@ ReplayReport replay_recording(const std::string& bytes, int digest_every) {
   for (const BoxRecord& box : bench().boxes) report.boxes.push_back(box.title + " | " + one_line(box.text));
   report.recorded_version = replay_header().game_version;
   const ReplayEnd& end = replay_end();
-  if (end.refused) {
+  if (stops.until > 0 && report.frames == stops.until && !end.ended) {
+    report.ending = "stopped at frame " + std::to_string(stops.until);
+  } else if (end.refused) {
     report.refused = true;
     report.message = end.message;
     report.ending = "stopped";
