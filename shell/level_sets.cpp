@@ -111,11 +111,13 @@ std::string find_level_set(const std::string& wanted) {
 }
 
 void choose_level_set() {
+  // The bundled levels named as a set are still the bundled set, with the player's own levels;
+  // decided before the choice is kept, as a recording keeps no folder as the player's machine names it.
+  if (game.level_set_folder == as_folder(game.data_folder)) game.level_set_folder = "";
   // A recorded game keeps the set it was played with, so that its replay, here or anywhere, plays that set too.
   game.level_set_folder = platform_command_choice(game.level_set_folder);
   if (game.level_set_folder.empty()) return;
-  // The bundled levels named as a set are still the bundled set, with the player's own levels.
-  if (game.level_set_folder == as_folder(game.data_folder)) return;
+  if (game.level_set_folder == as_folder(game.data_folder)) return;  // a recording of an earlier version
   char digest[9];
   std::snprintf(digest, sizeof digest, "%08x", unsigned(first_level_digest(game.level_set_folder)));
   std::string name;

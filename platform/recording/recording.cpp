@@ -164,6 +164,7 @@ struct Recorder {
   int last_tick = 0;
   std::map<std::string, FileFacts> files_read;                          // the facts last recorded per name
   std::map<std::string, std::pair<long long, std::string>> files_kept;  // replaying: length and bytes per name
+  std::map<std::string, std::string> folder_stand_ins;                  // writing: the name kept for each folder
 
   // replaying
   std::string bytes;
@@ -407,7 +408,7 @@ DecodeResult decode_record(const std::string& bytes, std::size_t& position, Reco
   } else if (tag == TAG_EXISTS || tag == TAG_FOLDER) {
     good = tag == TAG_FOLDER || in.name(record.file_name);
     const int answer = in.u8();
-    const int highest = tag == TAG_EXISTS ? int(FILE_UNREADABLE) : 1;
+    const int highest = tag == TAG_EXISTS ? int(FILE_NOT_REGULAR) : 1;
     good = good && answer >= 0 && answer <= highest && !in.cut;
     record.setting_present = answer == 1;
     record.answer = answer;
@@ -675,7 +676,7 @@ void recording_file_exists(const char* name, int answer) {
   if (r.mode != RECORDING_WRITE || !name) return;
   put_u8(r.pending, TAG_EXISTS);
   put_name(r.pending, recorded_name(name));
-  put_u8(r.pending, answer == FILE_UNREADABLE ? FILE_UNREADABLE : answer ? 1 : 0);
+  put_u8(r.pending, answer == FILE_UNREADABLE || answer == FILE_NOT_REGULAR ? answer : answer ? 1 : 0);
 }
 
 bool replay_folder_made(int& answer) {
@@ -687,13 +688,32 @@ bool replay_folder_made(int& answer) {
   return true;
 }
 
-std::string recording_answer(const std::string& live) {
+namespace {
+
+// What a recording keeps of a folder of the player's machine: a made-up folder, the same one for
+// the same answer, with the folder's own name at its end only when the game goes by it (a level
+// set's record is named after the set's folder). A replay needs no more, as every file is kept by
+// its bare name, and a recording sent with a bug report says nothing of the player's folders.
+std::string folder_stand_in(Recorder& r, const std::string& live, bool keep_last_name) {
+  if (live.empty() || live[0] != '/') return live;
+  std::string& stand_in = r.folder_stand_ins[live];
+  if (stand_in.empty()) stand_in = "/dossier-" + std::to_string(r.folder_stand_ins.size());
+  if (!keep_last_name) return stand_in;
+  std::string name = live;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  return stand_in + name.substr(name.rfind('/')) + (live.back() == '/' ? "/" : "");
+}
+
+}  // namespace
+
+std::string recording_answer(const std::string& live, bool keep_last_name) {
   Recorder& r = recorder();
   if (r.mode == RECORDING_WRITE) {
     const std::string kept = live.substr(0, std::size_t(ANSWER_LIMIT));
+    const std::string stored = folder_stand_in(r, kept, keep_last_name);
     put_u8(r.pending, TAG_ANSWER);
-    put_signed(r.pending, (long long)kept.size());
-    r.pending += kept;
+    put_signed(r.pending, (long long)stored.size());
+    r.pending += stored;
     return kept;
   }
   if (r.mode != RECORDING_REPLAY || r.header.format == RECORDING_FORMAT_DIGESTS) return live;

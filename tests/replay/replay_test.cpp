@@ -663,7 +663,8 @@ TEST_F(ReplayTest, AGameOfALevelSetReplaysThatSetWithoutBeingToldOfIt) {
 namespace {
 
 // A player's level he may not read is passed over for the game's own; the replay is told so by
-// the recording, not by the disk, and plays the same level.
+// the recording, not by the disk, and plays the same level. The recording keeps no folder of the
+// player's: the replay names the level in the made-up folder it holds.
 TEST_F(InstalledReplayTest, APlayersUnreadableLevelIsPassedOverAgainInTheReplay) {
   fs::current_path(data);
   write_small_level();
@@ -682,9 +683,7 @@ TEST_F(InstalledReplayTest, APlayersUnreadableLevelIsPassedOverAgainInTheReplay)
       testing::ExitedWithCode(0),
       "^pavolta : " + mine +
           " ne peut pas être lu, il est laissé de côté\n"
-          "pavolta : " +
-          mine +
-          " ne peut pas être lu, il est laissé de côté\n"
+          "pavolta : /dossier-[0-9]+/.local/share/pavolta/nivo1.zor ne peut pas être lu, il est laissé de côté\n"
           "width 800, replayed\n$");
 }
 
