@@ -7,6 +7,7 @@
 #include "level/level.h"
 #include "level/level_format.h"
 #include "platform/platform.h"
+#include "shell/file_names.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
@@ -46,7 +47,7 @@ void load_level() {
   // That box has its one fixed line; which file it was goes to standard error, so a player who
   // keeps levels in more than one place can tell.
   if (parsed.refusal == WRONG_FILE_TEXT)
-    std::fprintf(stderr, "pavolta : %s n'est pas un niveau du jeu\n", path.c_str());
+    std::fprintf(stderr, "pavolta : %s n'est pas un niveau du jeu\n", printable_text(path).c_str());
   if (!parsed.refusal.empty()) refuse(parsed.refusal);
   const LevelDescription& level = parsed.level;
 

@@ -180,7 +180,10 @@ TEST_P(HostileArchive, IsRefusedWholeAndWritesNothing) {
                                           {GetParam().file_name, GetParam().bytes}};
   write_file("set.zip", pack_set(members));
   EXPECT_EQ(run_tool("unpack set.zip out"), 1);
-  EXPECT_NE(read_file("err.txt").find(GetParam().reason), std::string::npos) << read_file("err.txt");
+  const std::string said = read_file("err.txt");
+  EXPECT_NE(said.find(GetParam().reason), std::string::npos) << said;
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(printable_text(said.substr(0, said.size() - 1)) + "\n", said) << "a control byte reached the terminal";
   EXPECT_FALSE(fs::exists("out")) << "nothing is written from a refused archive";
   EXPECT_FALSE(fs::exists("evil")) << "nothing is written outside";
 }
@@ -192,6 +195,9 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileArchive,
                                          HostileMember{"BackslashPath", "..\\evil", "x", "does not stay inside"},
                                          HostileMember{"HiddenFile", ".evil", "x", "does not stay inside"},
                                          HostileMember{"ControlByte", "ev\nil", "x", "does not stay inside"},
+                                         HostileMember{"EscapeSequence", "ev\x1b]0;pris\x07il", "x",
+                                                       "holds \"ev?]0;pris?il\", a name that does not stay inside"},
+                                         HostileMember{"InvalidUtf8", "caf\xE9/x", "x", "holds \"caf?/x\""},
                                          HostileMember{"EmptyName", "", "x", "does not stay inside"},
                                          HostileMember{"ALevelTheGameRefuses", "nivo2.zor", "zorva\r\n", "nivo2.zor"},
                                          HostileMember{"TheFirstLevelTwice", "nivo1.zor", "ZORVA\r\n", "twice"}),

@@ -343,4 +343,23 @@ TEST_F(CheckProgramTest, ABackdropBelowTheLevelsFolderIsShownAndAFifoIsRefused) 
       << read_file("out.txt");
 }
 
+// Names and texts from a level or its source reach the terminal without their control bytes: the
+// backdrop name check reports, and what compile quotes of a bad line.
+TEST_F(CheckProgramTest, NamesFromTheFileReachTheTerminalWithoutControlBytes) {
+  LevelSpec spec;
+  spec.backdrop = "fond\x1b]0;pris\x07\xE9.bmp";
+  write_file("nivo1.zor", level_bytes(spec));
+  EXPECT_EQ(run_tool("check nivo1.zor", "out.txt"), 0);
+  const std::string out = read_file("out.txt");
+  EXPECT_NE(out.find("nivo1.zor: missing backdrop: fond?]0;pris??.bmp is neither"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+
+  write_file("nivo1.txt", "fi\x1b[2Jeld\x9b 640 480\n");
+  EXPECT_EQ(run_tool("compile nivo1.txt nivo1.zor 2>out.txt", "/dev/null"), 1);
+  const std::string said = read_file("out.txt");
+  EXPECT_NE(said.find("nivo1.txt: line 1: unknown word \"fi?[2Jeld?\""), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x9b'), std::string::npos) << said;
+}
+
 }  // namespace

@@ -126,6 +126,30 @@ TEST_F(ReplayTest, AReplayDrawsOnlyTheFramesItGivesTheDigestOf) {
     EXPECT_EQ(plain.levels[i].final_digest, every.levels[i].final_digest) << "level " << i;
 }
 
+// The version a recording says it was made by comes from the file: the replay tool names it
+// without the control bytes it may hold.
+TEST_F(ReplayTest, TheRecordedVersionReachesTheTerminalWithoutControlBytes) {
+  write_small_level();
+  const GameRecord record = record_scripted_game(RECORDING, short_game());
+  ASSERT_TRUE(record.finished);
+  std::string bytes = read_file(RECORDING);
+  const std::size_t version_at = sizeof RECORDING_MAGIC + 2;  // after the format, behind its length byte
+  const std::size_t length = uint8_t(bytes[version_at]);
+  const std::string hostile =
+      "9\x1b]0;pris\x07\xC2\x9B"
+      "2J\xE9";
+  bytes.replace(version_at, 1 + length, char(hostile.size()) + hostile);
+  write_file("hostile.pavrec", bytes);
+  const std::string command = std::string(BUNDLED_LEVEL_DIR) + "/pavolta-replay hostile.pavrec > out.txt 2> err.txt";
+  EXPECT_EQ(std::system(command.c_str()), 0) << read_file("err.txt");
+  const std::string said = read_file("err.txt");
+  EXPECT_NE(said.find("was recorded by version 9?]0;pris??2J? of the game"), std::string::npos) << said;
+  for (const std::string& printed : {said, read_file("out.txt")}) {
+    EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('\x07'), std::string::npos) << printed;
+  }
+}
+
 TEST_F(ReplayTest, ReplayTakesTheRecordedSpeedAndWritesNoFile) {
   write_small_level();
   write_file("vitesse.txt", std::string(1, char(5)));

@@ -153,15 +153,20 @@ TEST_F(LevelSetTest, TheListNamesEverySetWithItsAuthorAndLevelsAndNoControlBytes
   put(players + "sets/mine/nivo1.zor", level_bytes(level_of_width(640)));
   put(players + "sets/mine/nivo2.zor", level_bytes(level_of_width(640)));
   put(players + "sets/mine/nivo3.zor", level_bytes(level_of_width(640)));
-  put(players + "sets/mine/set.txt", "\xEF\xBB\xBFMien\x1b]0;pwned\x07\n");
-  fs::create_directories(players + "sets/empty");  // no nivo1.zor: not a set
+  put(players + "sets/mine/set.txt",
+      "\xEF\xBB\xBFMien\x1b]0;pwned\x07\nCaf\xE9 \xC2\x9B"
+      "2J\n");
+  put(players + "sets/\x1b[2Jvide\xC2\x9B/nivo1.zor", level_bytes(level_of_width(640)));  // a folder's name, too
+  fs::create_directories(players + "sets/empty");                                         // no nivo1.zor: not a set
   std::string out;
   EXPECT_EQ(answer({"--levels"}, &out), 0);
   for (const char* line :
        {"« Pavolta », 2 niveaux : pavolta", "« Éclair », par Une équipe, 1 niveau : pavolta --levels eclair",
-        "Court et rapide", "« Mien ]0;pwned  », 3 niveaux : pavolta --levels mine"})
+        "Court et rapide", "« Mien?]0;pwned? », par Caf? ?2J, 3 niveaux : pavolta --levels mine",
+        "« ?[2Jvide? », 1 niveau : pavolta --levels ?[2Jvide?", "sets/?[2Jvide?/"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(out.find("\xC2\x9B"), std::string::npos);
   EXPECT_EQ(out.find("empty"), std::string::npos);
 }
 

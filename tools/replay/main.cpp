@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/recording/recording.h"
+#include "shell/file_names.h"
 #include "tools/replay/replay_run.h"
 
 namespace {
@@ -22,6 +23,21 @@ int usage(bool asked) {
                "  --dir FOLDER  where a recording of the first format finds its levels (default: the current\n"
                "                folder); later recordings carry their own\n");
   return asked ? 0 : 2;
+}
+
+// The figures as they may go to a terminal: a recording comes from anywhere, and the names and
+// texts it holds are shown line by line without their control bytes.
+std::string printable_lines(const std::string& text) {
+  std::string shown;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    shown += printable_text(text.substr(start, end - start));
+    if (end < text.size()) shown += '\n';
+    start = end + 1;
+  }
+  return shown;
 }
 
 }  // namespace
@@ -48,7 +64,7 @@ int main(int argc, char** argv) {
   if (!file) return usage(false);
   std::string bytes, refusal;
   if (!read_recording_file(file, bytes, refusal)) {
-    std::fprintf(stderr, "pavolta-replay: %s: %s\n", file, refusal.c_str());
+    std::fprintf(stderr, "pavolta-replay: %s: %s\n", printable_text(file).c_str(), refusal.c_str());
     return 1;
   }
   if (folder && chdir(folder) != 0) {
@@ -58,11 +74,13 @@ int main(int argc, char** argv) {
   const ReplayReport report = replay_recording(bytes, digest_every);
   // Another version of the game may play the same inputs differently: worth knowing when figures differ.
   if (!report.recorded_version.empty() && report.recorded_version != recording_game_version())
-    std::fprintf(stderr, "pavolta-replay: %s was recorded by version %s of the game, this is %s\n", file,
-                 report.recorded_version.c_str(), recording_game_version().c_str());
-  std::fputs(report_text(report, digest_every).c_str(), stdout);
+    std::fprintf(stderr, "pavolta-replay: %s was recorded by version %s of the game, this is %s\n",
+                 printable_text(file).c_str(), printable_text(report.recorded_version).c_str(),
+                 recording_game_version().c_str());
+  std::fputs(printable_lines(report_text(report, digest_every)).c_str(), stdout);
   if (report.refused) {
-    std::fprintf(stderr, "pavolta-replay: %s: %s\n", file, report.message.c_str());
+    std::fprintf(stderr, "pavolta-replay: %s: %s\n", printable_text(file).c_str(),
+                 printable_lines(report.message).c_str());
     return 1;
   }
   return 0;
