@@ -695,7 +695,7 @@ namespace {
 // set's record is named after the set's folder). A replay needs no more, as every file is kept by
 // its bare name, and a recording sent with a bug report says nothing of the player's folders.
 std::string folder_stand_in(Recorder& r, const std::string& live, bool keep_last_name) {
-  if (live.empty() || live[0] != '/') return live;
+  if (live.empty() || live[0] != '/' || live.find_first_not_of('/') == std::string::npos) return live;
   std::string& stand_in = r.folder_stand_ins[live];
   if (stand_in.empty()) stand_in = "/dossier-" + std::to_string(r.folder_stand_ins.size());
   if (!keep_last_name) return stand_in;
