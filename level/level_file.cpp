@@ -8,6 +8,7 @@
 #include "level/level_format.h"
 #include "platform/platform.h"
 #include "shell/display.h"
+#include "shell/files/file_names.h"
 #include "shell/files/game_files.h"
 #include "shell/main_loop.h"
 #include "shell/state/game_state.h"
@@ -46,7 +47,7 @@ void load_level() {
   // That box has its one fixed line; which file it was goes to standard error, so a player who
   // keeps levels in more than one place can tell.
   if (parsed.refusal == WRONG_FILE_TEXT)
-    std::fprintf(stderr, "pavolta : %s n'est pas un niveau du jeu\n", path.c_str());
+    std::fprintf(stderr, "pavolta : %s n'est pas un niveau du jeu\n", printable_text(path).c_str());
   if (!parsed.refusal.empty()) refuse(parsed.refusal);
   const LevelDescription& level = parsed.level;
 

@@ -175,8 +175,9 @@ long long file_read_whole(const char* name, std::string& bytes);
 // keeps what the game writes to them in memory.
 void file_note_settings(const std::vector<std::string>& file_names);
 // 1 when a regular file of this name is there and may be read, FILE_UNREADABLE when one is there that
-// this player may not read, 0 otherwise (nothing is opened, so a recorded game does not see it).
-enum { FILE_UNREADABLE = 2 };
+// this player may not read, FILE_NOT_REGULAR when something else is (a folder, a device, a FIFO), 0
+// otherwise (nothing is opened, so a recorded game does not see it).
+enum { FILE_UNREADABLE = 2, FILE_NOT_REGULAR = 3 };
 int file_exists(const char* name);
 // Opens an existing regular file for reading.
 int file_open_read(const char* name);

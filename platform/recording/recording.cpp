@@ -57,6 +57,7 @@ struct Recorder {
   int last_tick = 0;
   std::map<std::string, FileFacts> files_read;                          // the facts last recorded per name
   std::map<std::string, std::pair<long long, std::string>> files_kept;  // replaying: length and bytes per name
+  std::map<std::string, std::string> folder_stand_ins;                  // writing: the name kept for each folder
 
   // replaying
   std::string bytes;
@@ -410,7 +411,7 @@ void recording_file_exists(const char* name, int answer) {
   Record record;
   record.tag = TAG_EXISTS;
   record.file_name = recorded_name(name);
-  record.answer = answer == FILE_UNREADABLE ? FILE_UNREADABLE : answer ? 1 : 0;
+  record.answer = answer == FILE_UNREADABLE || answer == FILE_NOT_REGULAR ? answer : answer ? 1 : 0;
   encode_record(record, r.pending);
 }
 
@@ -423,14 +424,33 @@ bool replay_folder_made(int& answer) {
   return true;
 }
 
-std::string recording_answer(const std::string& live) {
+namespace {
+
+// What a recording keeps of a folder of the player's machine: a made-up folder, the same one for
+// the same answer, with the folder's own name at its end only when the game goes by it (a level
+// set's record is named after the set's folder). A replay needs no more, as every file is kept by
+// its bare name, and a recording sent with a bug report says nothing of the player's folders.
+std::string folder_stand_in(Recorder& r, const std::string& live, bool keep_last_name) {
+  if (live.empty() || live[0] != '/' || live.find_first_not_of('/') == std::string::npos) return live;
+  std::string& stand_in = r.folder_stand_ins[live];
+  if (stand_in.empty()) stand_in = "/dossier-" + std::to_string(r.folder_stand_ins.size());
+  if (!keep_last_name) return stand_in;
+  std::string name = live;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  return stand_in + name.substr(name.rfind('/')) + (live.back() == '/' ? "/" : "");
+}
+
+}  // namespace
+
+std::string recording_answer(const std::string& live, bool keep_last_name) {
   Recorder& r = recorder();
   if (r.mode == RECORDING_WRITE) {
+    const std::string kept = live.substr(0, std::size_t(ANSWER_LIMIT));
     Record record;
     record.tag = TAG_ANSWER;
-    record.setting = live.substr(0, std::size_t(ANSWER_LIMIT));
+    record.setting = folder_stand_in(r, kept, keep_last_name);
     encode_record(record, r.pending);
-    return record.setting;
+    return kept;
   }
   if (r.mode != RECORDING_REPLAY || r.header.format == RECORDING_FORMAT_DIGESTS) return live;
   Record record;

@@ -72,8 +72,9 @@ bool replay_folder_made(int& answer);
 // While recording, whether a folder was made.
 void recording_folder_made(int answer);
 // Where the program lives or what the environment says: recorded, or in a replay the recorded game's answer (for a
-// recording of the first format, the live one).
-std::string recording_answer(const std::string& live);
+// recording of the first format, the live one). An absolute path is kept as a made-up folder (ending in the folder's
+// own name when keep_last_name), never as the player's.
+std::string recording_answer(const std::string& live, bool keep_last_name = false);
 // While recording, a settings file the game opened (`live`, 0 when it could not be), as the game is about to read it.
 void recording_setting_opened(const char* name, std::FILE* live);
 // In a replay, a settings file the game opens for reading (`for_update` false) or update: what the recorded game found

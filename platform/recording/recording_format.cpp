@@ -211,7 +211,7 @@ DecodeResult decode_record(const std::string& bytes, std::size_t& position, Reco
   } else if (tag == TAG_EXISTS || tag == TAG_FOLDER) {
     good = tag == TAG_FOLDER || in.name(record.file_name);
     const int answer = in.u8();
-    const int highest = tag == TAG_EXISTS ? int(FILE_UNREADABLE) : 1;
+    const int highest = tag == TAG_EXISTS ? int(FILE_NOT_REGULAR) : 1;
     good = good && answer >= 0 && answer <= highest && !in.cut;
     record.setting_present = answer == 1;
     record.answer = answer;

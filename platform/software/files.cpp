@@ -106,7 +106,7 @@ int file_exists(const char* name) {
   int answer = 0;
   if (replay_file_exists(name, answer)) return answer;
   struct stat info;
-  answer = name != nullptr && name[0] != 0 && stat(name, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+  answer = name == nullptr || name[0] == 0 || stat(name, &info) != 0 ? 0 : S_ISREG(info.st_mode) ? 1 : FILE_NOT_REGULAR;
   if (answer == 1 && access(name, R_OK) != 0) answer = FILE_UNREADABLE;
   recording_file_exists(name, answer);
   return answer;

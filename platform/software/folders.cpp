@@ -54,4 +54,4 @@ std::vector<std::string> folders_inside(const char* path) {
   return names;
 }
 
-std::string platform_command_choice(const std::string& live) { return recording_answer(live); }
+std::string platform_command_choice(const std::string& live) { return recording_answer(live, true); }

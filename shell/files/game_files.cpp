@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "shell/files/file_names.h"
 #include "shell/state/game_state.h"
 
 // From the installed program's folder to the installed levels, e.g. "../share/games/pavolta".
@@ -95,6 +96,7 @@ void find_bundled_files() {
   game.data_folder = "";
   game.player_level_folder = "";
   game.unreadable_levels_told.clear();
+  game.refused_backdrops_told.clear();
   game.settings_folder = "";
   game.files_installed = 0;
   game.bundled_folder = "";               // asked for only by a level without its own backdrop
@@ -147,7 +149,7 @@ std::string level_file_path(const std::string& name) {
 
 std::string find_backdrop(const std::string& level_path, const std::string& backdrop,
                           const std::string& bundled_folder) {
-  if (backdrop.empty() || backdrop[0] == '/') return backdrop;
+  if (backdrop.empty() || !backdrop_name_refusal(backdrop).empty()) return "";
   // Beside the level: the bare name when the level lies in the current folder.
   const std::string beside_level = folder_of(level_path) + backdrop;
   if (file_present(beside_level) || bundled_folder.empty()) return beside_level;
@@ -156,9 +158,31 @@ std::string find_backdrop(const std::string& level_path, const std::string& back
   return file_present(bundled) ? bundled : beside_level;
 }
 
+namespace {
+
+// A backdrop the game will not show: the player is told why once, and nothing is read.
+std::string left_aside(const std::string& backdrop, const std::string& refusal) {
+  std::vector<std::string>& told = game.refused_backdrops_told;
+  if (std::find(told.begin(), told.end(), backdrop) == told.end()) {
+    told.push_back(backdrop);
+    std::fprintf(stderr, "pavolta : %s\n", refusal.c_str());
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string backdrop_file_path(const std::string& level_path, const std::string& backdrop) {
+  // A name that leads out of the level's folder is never looked at, so a set from someone else
+  // cannot show, or have a recorded game carry, any other file of the player's.
+  const std::string refusal = backdrop_name_refusal(backdrop);
+  if (!refusal.empty()) return left_aside(backdrop, refusal);
   const std::string beside_level = find_backdrop(level_path, backdrop, "");
-  if (backdrop.empty() || file_present(beside_level)) return beside_level;
+  if (backdrop.empty()) return beside_level;
+  const int there = file_exists(beside_level.c_str());
+  if (there == 1) return beside_level;
+  // A device or a FIFO is not even opened; a folder of that name is no picture either.
+  if (there == FILE_NOT_REGULAR) return left_aside(beside_level, backdrop_kind_refusal(backdrop));
   // Where the game's own backdrops are is asked only now, so a game whose levels have their
   // backdrops beside them asks the file system nothing more (and a recorded game holds no more).
   if (game.bundled_folder.empty()) game.bundled_folder = bundled_folder_of(program_folder(), PAVOLTA_DATA_FROM_PROGRAM);

@@ -25,11 +25,12 @@ std::string settings_file_path(const std::string& name);
 // Where a level file (e.g. "nivo3.zor") is read from: the player's own folder first, then the
 // game's; the bare name when the game plays the current folder.
 std::string level_file_path(const std::string& name);
-// A level's backdrop picture: find_backdrop among the game's own backdrops.
+// A level's backdrop picture: find_backdrop among the game's own backdrops; a refused name is said
+// once on standard error and gives "", so nothing is read.
 std::string backdrop_file_path(const std::string& level_path, const std::string& backdrop);
-// Where a backdrop named by the level at level_path is read from: an absolute name as it is; a
-// relative one beside the level when it is there, else in bundled_folder when it is there, else
-// beside the level (where it will be missing). The game and the level tool both look it up here.
+// Where a backdrop named by the level at level_path is read from: beside the level when it is
+// there, else in bundled_folder when it is there, else beside the level (where it will be
+// missing); "" for a name backdrop_name_refusal refuses. The game and the level tool both look it up here.
 std::string find_backdrop(const std::string& level_path, const std::string& backdrop,
                           const std::string& bundled_folder);
 // The folder of the levels and backdrops that come with a program living in `program`: that

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "level/level.h"
 #include "platform/platform.h"
+#include "shell/files/file_names.h"
 #include "shell/files/game_files.h"
 #include "shell/state/game_state.h"
 
@@ -40,18 +40,14 @@ int level_count(const std::string& folder) {
   return count;
 }
 
-// A line of set.txt as it may go to a terminal: no control bytes (a downloaded set could hide
-// terminal commands in them), cut at a whole character.
+// A line of set.txt as it may go to a terminal: no control bytes or broken characters (a
+// downloaded set could hide terminal commands in them), cut at a whole character.
 std::string printable(std::string line) {
   if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-  if (line.size() > SET_TEXT_LIMIT) {
-    std::size_t cut = SET_TEXT_LIMIT;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    line = line.substr(0, cut) + "…";
-  }
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  return line;
+  if (line.size() <= SET_TEXT_LIMIT) return printable_text(line);
+  std::size_t cut = SET_TEXT_LIMIT;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  return printable_text(line.substr(0, cut)) + "…";
 }
 
 std::vector<std::string> set_description(const std::string& folder) {
@@ -85,18 +81,19 @@ uint32_t first_level_digest(const std::string& folder) {
 
 void print_set(const std::string& title, const std::string& author, const std::string& about, int levels,
                const std::string& command, const std::string& folder) {
+  // Set folders are named by whoever made the set: they are shown as set.txt is.
   std::printf("  « %s »", title.c_str());
   if (!author.empty()) std::printf(", par %s", author.c_str());
-  std::printf(", %d niveau%s : %s\n", levels, levels > 1 ? "x" : "", command.c_str());
+  std::printf(", %d niveau%s : %s\n", levels, levels > 1 ? "x" : "", printable_text(command).c_str());
   if (!about.empty()) std::printf("      %s\n", about.c_str());
-  std::printf("      %s\n", folder.empty() ? "./" : folder.c_str());
+  std::printf("      %s\n", folder.empty() ? "./" : printable_text(folder).c_str());
 }
 
 void print_found_set(const std::string& name, const std::string& folder) {
   std::vector<std::string> about = set_description(folder);
   about.resize(3);
-  print_set(about[0].empty() ? name : about[0], about[1], about[2], level_count(folder), "pavolta --levels " + name,
-            as_folder(folder));
+  print_set(about[0].empty() ? printable_text(name) : about[0], about[1], about[2], level_count(folder),
+            "pavolta --levels " + name, as_folder(folder));
 }
 
 }  // namespace
@@ -111,11 +108,13 @@ std::string find_level_set(const std::string& wanted) {
 }
 
 void choose_level_set() {
+  // The bundled levels named as a set are still the bundled set, with the player's own levels;
+  // decided before the choice is kept, as a recording keeps no folder as the player's machine names it.
+  if (game.level_set_folder == as_folder(game.data_folder)) game.level_set_folder = "";
   // A recorded game keeps the set it was played with, so that its replay, here or anywhere, plays that set too.
   game.level_set_folder = platform_command_choice(game.level_set_folder);
   if (game.level_set_folder.empty()) return;
-  // The bundled levels named as a set are still the bundled set, with the player's own levels.
-  if (game.level_set_folder == as_folder(game.data_folder)) return;
+  if (game.level_set_folder == as_folder(game.data_folder)) return;  // a recording of an earlier version
   char digest[9];
   std::snprintf(digest, sizeof digest, "%08x", unsigned(first_level_digest(game.level_set_folder)));
   std::string name;

@@ -3,7 +3,6 @@
 // level 9 can start there again from the title screen instead of at level 1.
 #include <string>
 
-#include "level/level.h"
 #include "platform/platform.h"
 #include "shell/files/game_files.h"
 #include "shell/state/game_state.h"

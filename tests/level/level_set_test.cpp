@@ -75,6 +75,95 @@ TEST_F(LevelSetArchive, PackRefusesAFolderWhoseLevelTheGameRefuses) {
   EXPECT_FALSE(fs::exists("set.zip"));
 }
 
+// A link in a set's folder could lead to any file of the packer's: pack names it and makes nothing.
+class LinkInASet : public GameTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LinkInASet, IsRefusedByPackWithItsName) {
+  const std::string linked = GetParam();
+  fs::create_directories("set");
+  write_file("secret", "ZORVA secret de l'empaqueteur\n");
+  write_file("level.zor", compiled(LEVEL_TEXT));
+  for (const char* name : {"nivo1.zor", "nivo1.txt", "set.txt", "fond.bmp"}) {
+    if (name == linked)
+      fs::create_symlink(fs::absolute(linked == "nivo1.zor" ? "level.zor" : "secret"), std::string("set/") + name);
+    else
+      write_file(std::string("set/") + name, name == std::string("nivo1.zor") ? compiled(LEVEL_TEXT) : "x");
+  }
+  EXPECT_EQ(run_tool("pack set set.zip"), 1);
+  EXPECT_NE(read_file("err.txt").find(linked + ": a symbolic link"), std::string::npos) << read_file("err.txt");
+  EXPECT_FALSE(fs::exists("set.zip"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, LinkInASet, testing::Values("set.txt", "nivo1.zor", "nivo1.txt", "fond.bmp"),
+                         [](const auto& info) {
+                           return test_name_of(fs::path(info.param).stem().string() + " " +
+                                               fs::path(info.param).extension().string().substr(1));
+                         });
+
+// pack refuses at once, in unpack's words, a set unpack would refuse.
+TEST_F(LevelSetArchive, PackRefusesTooManyFilesInUnpacksWords) {
+  fs::create_directories("set");
+  write_file("set/nivo1.zor", compiled(LEVEL_TEXT));
+  std::vector<SetMember> many = {{"nivo1.zor", compiled(LEVEL_TEXT)}};
+  for (int n = 1; n <= int(MAX_SET_MEMBERS); ++n) {
+    write_file("set/nivo" + std::to_string(n) + ".txt", "grid\n1\nend\n");
+    many.push_back({"nivo" + std::to_string(n) + ".txt", "grid\n1\nend\n"});
+  }
+  std::vector<SetMember> members;
+  std::string unpack_words;
+  ASSERT_FALSE(unpack_set(pack_set(many), members, unpack_words));
+  EXPECT_EQ(run_tool("pack set set.zip"), 1);
+  EXPECT_EQ(read_file("err.txt"), "set: " + unpack_words + "\n");
+  EXPECT_FALSE(fs::exists("set.zip"));
+}
+
+TEST_F(LevelSetArchive, PackRefusesAFileLargerThanASetMayHoldInUnpacksWords) {
+  fs::create_directories("set");
+  write_file("set/nivo1.zor", compiled(LEVEL_TEXT));
+  write_file("set/set.txt", "");
+  fs::resize_file("set/set.txt", MAX_SET_FILE_BYTES + 1);  // no disk taken: a file with a hole
+  std::size_t total = 0;
+  EXPECT_EQ(run_tool("pack set set.zip"), 1);
+  EXPECT_EQ(read_file("err.txt"), "set: " + set_member_refusal("set.txt", MAX_SET_FILE_BYTES + 1, total) + "\n");
+  EXPECT_NE(read_file("err.txt").find("set.txt: larger than a set may be"), std::string::npos);
+  EXPECT_FALSE(fs::exists("set.zip"));
+}
+
+// unpack fills a folder beside the set's and puts it in place once whole: a set is there whole
+// or not at all, whatever stops it midway.
+TEST_F(LevelSetArchive, UnpackLeavesTheWholeSetOrNothing) {
+  const std::string long_name = std::string(250, 'b') + ".bmp";  // a name the disk takes, with no room for more
+  write_file("long.zip", pack_set({{"nivo1.zor", compiled(LEVEL_TEXT)}, {long_name, "x"}}));
+  ASSERT_EQ(run_tool("unpack long.zip sets/long"), 0) << read_file("err.txt");
+  EXPECT_EQ(read_file("sets/long/" + long_name), "x");
+  EXPECT_EQ(read_file("sets/long/nivo1.zor"), compiled(LEVEL_TEXT));
+
+  std::string big;
+  uint32_t draw = 7;
+  for (int i = 0; i < (1 << 20); ++i) {  // bytes that do not compress
+    draw = draw * 1103515245u + 12345u;
+    big += char(draw >> 16);
+  }
+  write_file("big.zip", pack_set({{"nivo1.zor", compiled(LEVEL_TEXT)}, {"set.txt", big}}));
+  int status = 0;
+  {
+    const FullDisk disk(1 << 19);  // the first member fits, the second does not
+    status = run_tool("unpack big.zip sets/big");
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(read_file("err.txt").find("cannot be written"), std::string::npos) << read_file("err.txt");
+  EXPECT_FALSE(fs::exists("sets/big")) << "half a set is left";
+  for (const auto& entry : fs::directory_iterator("sets"))
+    EXPECT_EQ(entry.path().filename(), "long") << "left behind: " << entry.path();
+  EXPECT_EQ(run_tool("unpack big.zip new/folders/big"), 0) << "a disk with room takes it";
+  EXPECT_EQ(read_file("new/folders/big/set.txt"), big);
+
+  // Another's folder is never filled or replaced.
+  EXPECT_EQ(run_tool("unpack long.zip sets"), 1);
+  EXPECT_NE(read_file("err.txt").find("already exists"), std::string::npos) << read_file("err.txt");
+  EXPECT_FALSE(fs::exists("sets/nivo1.zor"));
+}
+
 struct HostileMember {
   const char* name;
   std::string file_name;
@@ -91,7 +180,10 @@ TEST_P(HostileArchive, IsRefusedWholeAndWritesNothing) {
                                           {GetParam().file_name, GetParam().bytes}};
   write_file("set.zip", pack_set(members));
   EXPECT_EQ(run_tool("unpack set.zip out"), 1);
-  EXPECT_NE(read_file("err.txt").find(GetParam().reason), std::string::npos) << read_file("err.txt");
+  const std::string said = read_file("err.txt");
+  EXPECT_NE(said.find(GetParam().reason), std::string::npos) << said;
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(printable_text(said.substr(0, said.size() - 1)) + "\n", said) << "a control byte reached the terminal";
   EXPECT_FALSE(fs::exists("out")) << "nothing is written from a refused archive";
   EXPECT_FALSE(fs::exists("evil")) << "nothing is written outside";
 }
@@ -103,6 +195,9 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileArchive,
                                          HostileMember{"BackslashPath", "..\\evil", "x", "does not stay inside"},
                                          HostileMember{"HiddenFile", ".evil", "x", "does not stay inside"},
                                          HostileMember{"ControlByte", "ev\nil", "x", "does not stay inside"},
+                                         HostileMember{"EscapeSequence", "ev\x1b]0;pris\x07il", "x",
+                                                       "holds \"ev?]0;pris?il\", a name that does not stay inside"},
+                                         HostileMember{"InvalidUtf8", "caf\xE9/x", "x", "holds \"caf?/x\""},
                                          HostileMember{"EmptyName", "", "x", "does not stay inside"},
                                          HostileMember{"ALevelTheGameRefuses", "nivo2.zor", "zorva\r\n", "nivo2.zor"},
                                          HostileMember{"TheFirstLevelTwice", "nivo1.zor", "ZORVA\r\n", "twice"}),

@@ -1,6 +1,7 @@
 // The level tool's check: it plays the level with the scripted player to find levels that can
 // never be cleared, groups overlapping bricks into one line each, and decodes the backdrop with
 // the game's own decoder.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -217,7 +218,8 @@ TEST_F(RenderTest, TheFirstFrameOfPlayWithThePaddleAndTheRestingBall) {
   spec.field_width = 640;
   spec.field_height = 480;
   spec.bricks = {{1, 100, 200}, {9, 300, 200}};
-  spec.backdrop = bundled + "fond1.bmp";
+  spec.backdrop = "fond1.bmp";  // the game takes no backdrop from outside the level's folder
+  write_file("fond1.bmp", read_file(bundled + "fond1.bmp"));
   reset_game_state();
   start_playing({spec});
   input_front().pointer_x = 320;
@@ -283,6 +285,82 @@ TEST_F(CheckProgramTest, TheReadmeExampleInThePlayersFolderGetsTheGamesOwnBackdr
   EXPECT_NE(out.find("backdrop: " + std::string(GAME_FOLDER) + "/fond1.jpg (the game's own), 800 x 600"),
             std::string::npos)
       << out;
+}
+
+// A backdrop name leading out of the level's folder is refused by every tool in the game's own
+// words, and the file it names is never shown; a path below the folder is a backdrop like any.
+class BackdropOutsideTest : public CheckProgramTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(BackdropOutsideTest, IsRefusedByCheckRenderCompilePackAndUnpackInTheGamesWords) {
+  std::filesystem::create_directories("set/pics");
+  write_file("secret", bmp_bytes(solid(64, 32, 0x203040)));  // a picture, so nothing but the name refuses it
+  std::string name = GetParam();
+  if (name[0] == '/') name = folder + name;
+  const std::string refusal = backdrop_name_refusal(name);
+  ASSERT_NE(refusal.find("le fond " + name + " n'est pas dans le dossier du niveau"), std::string::npos) << refusal;
+  LevelSpec spec;
+  spec.backdrop = name;
+  write_file("set/nivo1.zor", level_bytes(spec));
+
+  EXPECT_EQ(run_tool("check set/nivo1.zor", "out.txt"), 1);
+  EXPECT_EQ(read_file("out.txt"), "set/nivo1.zor: refused: " + refusal + "\n");
+  EXPECT_EQ(run_tool("render set/nivo1.zor shot.png 2>out.txt", "/dev/null"), 1);
+  EXPECT_EQ(read_file("out.txt"), "set/nivo1.zor: " + refusal + "\n");
+  EXPECT_FALSE(std::filesystem::exists("shot.png"));
+  write_file("nivo1.txt", "backdrop " + name + "\ngrid\n1\nend\n");
+  EXPECT_EQ(run_tool("compile nivo1.txt nivo1.zor 2>out.txt", "/dev/null"), 1);
+  EXPECT_EQ(read_file("out.txt"), "nivo1.txt: line 1: " + refusal + "\n");
+  EXPECT_EQ(run_tool("pack set set.zip 2>out.txt", "/dev/null"), 1);
+  EXPECT_EQ(read_file("out.txt"), "set: nivo1.zor: " + refusal + "\n");
+  write_file("set.zip", pack_set({{"nivo1.zor", level_bytes(spec)}}));
+  EXPECT_EQ(run_tool("unpack set.zip unpacked 2>out.txt", "/dev/null"), 1);
+  EXPECT_EQ(read_file("out.txt"), "set.zip: nivo1.zor: " + refusal + "\n");
+  EXPECT_FALSE(std::filesystem::exists("unpacked"));
+  EXPECT_EQ(find_backdrop("set/nivo1.zor", name, folder + "/"), "") << "the game looks nowhere for it";
+}
+
+const char* const OUTSIDE_CASE_NAMES[] = {"AboveTheLevel", "Absolute", "ThroughASubfolder", "ASubfoldersParent"};
+
+INSTANTIATE_TEST_SUITE_P(Names, BackdropOutsideTest,
+                         testing::Values("../secret", "/secret", "pics/../../secret", "pics/.."),
+                         [](const auto& info) { return std::string(OUTSIDE_CASE_NAMES[info.index]); });
+
+TEST_F(CheckProgramTest, ABackdropBelowTheLevelsFolderIsShownAndAFifoIsRefused) {
+  std::filesystem::create_directories("set/pics");
+  write_file("set/pics/fond.bmp", bmp_bytes(solid(64, 32, 0x203040)));
+  LevelSpec spec;
+  spec.backdrop = "pics/fond.bmp";
+  write_file("set/nivo1.zor", level_bytes(spec));
+  EXPECT_EQ(run_tool("check set/nivo1.zor", "out.txt"), 0);
+  EXPECT_NE(read_file("out.txt").find("set/nivo1.zor: backdrop: pics/fond.bmp, 64 x 32"), std::string::npos)
+      << read_file("out.txt");
+
+  ASSERT_EQ(mkfifo("set/pics/tube.bmp", 0600), 0);
+  spec.backdrop = "pics/tube.bmp";
+  write_file("set/nivo1.zor", level_bytes(spec));
+  EXPECT_EQ(run_tool("check set/nivo1.zor", "out.txt"), 0) << "a backdrop that is not shown does not stop a level";
+  EXPECT_NE(read_file("out.txt").find("set/nivo1.zor: refused backdrop: " + backdrop_kind_refusal("pics/tube.bmp")),
+            std::string::npos)
+      << read_file("out.txt");
+}
+
+// Names and texts from a level or its source reach the terminal without their control bytes: the
+// backdrop name check reports, and what compile quotes of a bad line.
+TEST_F(CheckProgramTest, NamesFromTheFileReachTheTerminalWithoutControlBytes) {
+  LevelSpec spec;
+  spec.backdrop = "fond\x1b]0;pris\x07\xE9.bmp";
+  write_file("nivo1.zor", level_bytes(spec));
+  EXPECT_EQ(run_tool("check nivo1.zor", "out.txt"), 0);
+  const std::string out = read_file("out.txt");
+  EXPECT_NE(out.find("nivo1.zor: missing backdrop: fond?]0;pris??.bmp is neither"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+
+  write_file("nivo1.txt", "fi\x1b[2Jeld\x9b 640 480\n");
+  EXPECT_EQ(run_tool("compile nivo1.txt nivo1.zor 2>out.txt", "/dev/null"), 1);
+  const std::string said = read_file("out.txt");
+  EXPECT_NE(said.find("nivo1.txt: line 1: unknown word \"fi?[2Jeld?\""), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x9b'), std::string::npos) << said;
 }
 
 }  // namespace

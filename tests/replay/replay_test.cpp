@@ -126,6 +126,30 @@ TEST_F(ReplayTest, AReplayDrawsOnlyTheFramesItGivesTheDigestOf) {
     EXPECT_EQ(plain.levels[i].final_digest, every.levels[i].final_digest) << "level " << i;
 }
 
+// The version a recording says it was made by comes from the file: the replay tool names it
+// without the control bytes it may hold.
+TEST_F(ReplayTest, TheRecordedVersionReachesTheTerminalWithoutControlBytes) {
+  write_small_level();
+  const GameRecord record = record_scripted_game(RECORDING, short_game());
+  ASSERT_TRUE(record.finished);
+  std::string bytes = read_file(RECORDING);
+  const std::size_t version_at = sizeof RECORDING_MAGIC + 2;  // after the format, behind its length byte
+  const std::size_t length = uint8_t(bytes[version_at]);
+  const std::string hostile =
+      "9\x1b]0;pris\x07\xC2\x9B"
+      "2J\xE9";
+  bytes.replace(version_at, 1 + length, char(hostile.size()) + hostile);
+  write_file("hostile.pavrec", bytes);
+  const std::string command = std::string(BUNDLED_LEVEL_DIR) + "/pavolta-replay hostile.pavrec > out.txt 2> err.txt";
+  EXPECT_EQ(std::system(command.c_str()), 0) << read_file("err.txt");
+  const std::string said = read_file("err.txt");
+  EXPECT_NE(said.find("was recorded by version 9?]0;pris??2J? of the game"), std::string::npos) << said;
+  for (const std::string& printed : {said, read_file("out.txt")}) {
+    EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('\x07'), std::string::npos) << printed;
+  }
+}
+
 TEST_F(ReplayTest, ReplayTakesTheRecordedSpeedAndWritesNoFile) {
   write_small_level();
   write_file("vitesse.txt", std::string(1, char(5)));
@@ -663,7 +687,8 @@ TEST_F(ReplayTest, AGameOfALevelSetReplaysThatSetWithoutBeingToldOfIt) {
 namespace {
 
 // A player's level he may not read is passed over for the game's own; the replay is told so by
-// the recording, not by the disk, and plays the same level.
+// the recording, not by the disk, and plays the same level. The recording keeps no folder of the
+// player's: the replay names the level in the made-up folder it holds.
 TEST_F(InstalledReplayTest, APlayersUnreadableLevelIsPassedOverAgainInTheReplay) {
   fs::current_path(data);
   write_small_level();
@@ -682,9 +707,7 @@ TEST_F(InstalledReplayTest, APlayersUnreadableLevelIsPassedOverAgainInTheReplay)
       testing::ExitedWithCode(0),
       "^pavolta : " + mine +
           " ne peut pas être lu, il est laissé de côté\n"
-          "pavolta : " +
-          mine +
-          " ne peut pas être lu, il est laissé de côté\n"
+          "pavolta : /dossier-[0-9]+/.local/share/pavolta/nivo1.zor ne peut pas être lu, il est laissé de côté\n"
           "width 800, replayed\n$");
 }
 

@@ -298,6 +298,29 @@ TEST_F(GameFilesTest, ABackdropBesideTheLevelComesBeforeTheBundledOne) {
   EXPECT_EQ(picture->pixels[0], 0x101010u);
 }
 
+// A backdrop below the level's folder is shown; something of the backdrop's name that is no plain
+// file (a FIFO here, a device likewise) is left aside as a missing one is, said once, never opened.
+TEST_F(GameFilesTest, ABackdropBelowTheLevelsFolderIsShownAndAFifoIsLeftAsideAndSaidOnce) {
+  LevelSpec level = level_of_width(640);
+  level.backdrop = "fonds/fond.bmp";
+  put(start + "nivo1.zor", level_bytes(level));
+  put(start + "fonds/fond.bmp", small_bmp());
+  ASSERT_EQ(run_start_up(), STILL_RUNNING);
+  EXPECT_NE(picture_handle(BACKDROP_IMAGE), 0);
+
+  level.backdrop = "fonds/tube.bmp";
+  put(start + "nivo1.zor", level_bytes(level));
+  ASSERT_EQ(mkfifo((start + "fonds/tube.bmp").c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
+  for (int load = 0; load < 2; ++load) {
+    game.restart_code = 1;
+    begin_level();
+    EXPECT_EQ(picture_handle(BACKDROP_IMAGE), 0);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "pavolta : le fond fonds/tube.bmp n'est pas un simple fichier, il est laissé de côté\n");
+}
+
 struct CommandLine {
   const char* name;
   std::vector<std::string> arguments;

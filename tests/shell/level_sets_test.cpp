@@ -2,8 +2,10 @@
 // not leak into it, each set keeps its own record of the highest level reached, and the list of
 // sets says what each holds. Real folders in the test's own temporary folder stand for the
 // installed game, the player's home and the sets.
+#include <cstdint>
 #include <filesystem>
 
+#include "platform/recording/recording.h"
 #include "shell/files/game_files.h"
 #include "tests/support/harness.h"
 
@@ -150,16 +152,83 @@ TEST_F(LevelSetTest, TheListNamesEverySetWithItsAuthorAndLevelsAndNoControlBytes
   put(players + "sets/mine/nivo1.zor", level_bytes(level_of_width(640)));
   put(players + "sets/mine/nivo2.zor", level_bytes(level_of_width(640)));
   put(players + "sets/mine/nivo3.zor", level_bytes(level_of_width(640)));
-  put(players + "sets/mine/set.txt", "\xEF\xBB\xBFMien\x1b]0;pwned\x07\n");
-  fs::create_directories(players + "sets/empty");  // no nivo1.zor: not a set
+  put(players + "sets/mine/set.txt",
+      "\xEF\xBB\xBFMien\x1b]0;pwned\x07\nCaf\xE9 \xC2\x9B"
+      "2J\n");
+  put(players + "sets/\x1b[2Jvide\xC2\x9B/nivo1.zor", level_bytes(level_of_width(640)));  // a folder's name, too
+  fs::create_directories(players + "sets/empty");                                         // no nivo1.zor: not a set
   std::string out;
   EXPECT_EQ(answer({"--levels"}, &out), 0);
   for (const char* line :
        {"« Pavolta », 2 niveaux : pavolta", "« Éclair », par Une équipe, 1 niveau : pavolta --levels eclair",
-        "Court et rapide", "« Mien ]0;pwned  », 3 niveaux : pavolta --levels mine"})
+        "Court et rapide", "« Mien?]0;pwned? », par Caf? ?2J, 3 niveaux : pavolta --levels mine",
+        "« ?[2Jvide? », 1 niveau : pavolta --levels ?[2Jvide?", "sets/?[2Jvide?/"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(out.find("\xC2\x9B"), std::string::npos);
   EXPECT_EQ(out.find("empty"), std::string::npos);
+}
+
+// A set from someone else names files outside its folder as backdrops: each is left aside as a
+// missing one is and said once, and the game's recording (sent with a bug report) carries neither
+// their bytes nor any folder of the player's machine, and replays as it was played.
+TEST_F(LevelSetTest, ABackdropOutsideTheSetsFolderIsNeverReadNorRecorded) {
+  std::string secret;  // bytes that do not compress, so a recording holding them holds them as they are
+  uint32_t draw = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    draw = draw * 1103515245u + 12345u;
+    secret += char(draw >> 16);
+  }
+  put(root + "/secret", secret);
+  const std::string set = players + "sets/gift/";  // six folders below the secret
+  LevelSpec climbing = level_of_width(640), absolute = level_of_width(640);
+  climbing.backdrop = "../../../../../../secret";
+  absolute.backdrop = root + "/secret";
+  put(set + "nivo1.zor", level_bytes(climbing));
+  put(set + "nivo2.zor", level_bytes(absolute));
+  const std::string recording = start + "partie.pavrec";
+
+  ASSERT_EQ(answer({"--levels", "gift", "--record", recording}), STILL_RUNNING);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(run_start_up(), STILL_RUNNING);
+  EXPECT_EQ(picture_handle(BACKDROP_IMAGE), 0) << "no backdrop, as for a missing one";
+  ASSERT_EQ(run_passes(3), STILL_RUNNING);
+  ASSERT_EQ(advance_level(), STILL_RUNNING);
+  EXPECT_EQ(picture_handle(BACKDROP_IMAGE), 0);
+  ASSERT_EQ(run_passes(3), STILL_RUNNING);
+  const std::string said = testing::internal::GetCapturedStderr();
+  recording_finish();
+  for (const std::string& name : {climbing.backdrop, absolute.backdrop}) {
+    const std::string told =
+        "pavolta : le fond " + name + " n'est pas dans le dossier du niveau, il est laissé de côté\n";
+    const std::size_t first = said.find(told);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(told, first + 1), std::string::npos) << "said once\n" << said;
+  }
+
+  const std::string kept = read_file(recording);
+  ASSERT_GT(kept.size(), 100u);
+  EXPECT_EQ(kept.find(secret.substr(1000, 64)), std::string::npos) << "the secret's bytes are in the recording";
+  EXPECT_EQ(kept.find(root), std::string::npos) << "the test folder's path is in the recording";
+  EXPECT_EQ(kept.find("/home"), std::string::npos) << "the home folder's path is in the recording";
+
+  // The replay, anywhere, plays the same set: the same levels, their backdrops left aside.
+  const int width = game.field_width, level = game.level_number;
+  headless_reset();
+  reset_game_state();
+  std::string refusal;
+  ASSERT_TRUE(replay_begin_bytes(kept, refusal)) << refusal;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(run_start_up(), STILL_RUNNING);
+  ASSERT_EQ(run_passes(3), STILL_RUNNING);
+  ASSERT_EQ(advance_level(), STILL_RUNNING);
+  ASSERT_EQ(run_passes(3), STILL_RUNNING);
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(replay_end().refused) << replay_end().message;
+  EXPECT_EQ(game.field_width, width);
+  EXPECT_EQ(game.level_number, level);
+  EXPECT_EQ(picture_handle(BACKDROP_IMAGE), 0);
+  recording_reset();
 }
 
 }  // namespace

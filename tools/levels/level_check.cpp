@@ -139,21 +139,31 @@ void check_backdrop(const LevelDescription& level, const std::string& level_path
     report.findings.push_back("backdrop: none (stars on black)");
     return;
   }
+  const std::string refusal = backdrop_name_refusal(level.backdrop);
+  if (!refusal.empty()) {
+    report.findings.push_back("refused backdrop: " + refusal);
+    return;
+  }
   const std::string path = find_backdrop(level_path, level.backdrop, bundled_folder);
+  const std::string shown_name = printable_text(level.backdrop);
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    report.findings.push_back("missing backdrop: " + level.backdrop +
+    report.findings.push_back("missing backdrop: " + shown_name +
                               " is neither beside the level nor among the game's own (the game shows none)");
     return;
   }
+  if (!std::filesystem::is_regular_file(path, error)) {
+    report.findings.push_back("refused backdrop: " + backdrop_kind_refusal(level.backdrop));
+    return;
+  }
   Surface picture;
-  if (!std::filesystem::is_regular_file(path, error) || !decode_picture_file(path, picture)) {
-    report.findings.push_back("unreadable backdrop: the game cannot decode " + path +
+  if (!decode_picture_file(path, picture)) {
+    report.findings.push_back("unreadable backdrop: the game cannot decode " + printable_text(path) +
                               " and shows none (a BMP or JPEG of at most 4096 pixels a side is shown)");
     return;
   }
   const bool beside = path == find_backdrop(level_path, level.backdrop, "");
-  report.findings.push_back("backdrop: " + (beside ? level.backdrop : path + " (the game's own)") + ", " +
+  report.findings.push_back("backdrop: " + (beside ? shown_name : printable_text(path) + " (the game's own)") + ", " +
                             size_text(picture.width, picture.height) + " drawn from the top-left corner");
 }
 

@@ -166,6 +166,8 @@ struct Compiler {
       if (words.size() == 2 && !unescape(words[1], level.backdrop)) return fail(number, "bad %XX in the name");
       if (holds_line_end(level.backdrop)) return fail(number, std::string("a name") + LINE_END_IN_TEXT);
       if (words.size() == 1) level.backdrop.clear();
+      const std::string refusal = backdrop_name_refusal(level.backdrop);
+      if (!refusal.empty()) return fail(number, refusal);
     } else if (key == "brick") {
       return single(number, words);
     } else {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level/level_format.h"
+#include "shell/files/file_names.h"
 
 // ---- reading level files
 
@@ -110,6 +111,12 @@ struct SetMember {
 
 // A bare name that stays inside the folder: no '/', '\', ':', control byte, leading '.', or "..".
 bool set_member_name_allowed(const std::string& name);
+// What a set may hold, the same for pack and unpack, so that pack never makes an archive unpack
+// refuses: "" when `count` files are not too many, else the refusal.
+std::string set_count_refusal(std::size_t count);
+// "" for a member of that name and size, `total` bytes coming before it (raised by its size);
+// else the refusal (a name that leaves the folder, a file or a set too large).
+std::string set_member_refusal(const std::string& name, std::size_t size, std::size_t& total);
 // The set's files in a folder: set.txt, every nivoN.zor (each read by the game's parser) with its
 // nivoN.txt source, and the backdrops the levels name that lie beside them; false with the reason.
 bool collect_set(const std::string& folder, std::vector<SetMember>& members, std::string& error);

@@ -2,6 +2,7 @@
 // dump turns any level back into text, check says what a player would run into and plays the
 // level to see that it can be cleared, render draws the level to a PNG picture, and link and
 // unlink put a level into an address of the game's page and take it out again.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,7 +46,7 @@ int compile(const std::string& source, const std::string& out) {
   std::string error;
   if (!ok) error = "cannot be read";
   if (!ok || !compile_text(text, level, error, std::filesystem::path(out).filename().string())) {
-    std::fprintf(stderr, "%s: %s\n", source.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: %s\n", printable_text(source).c_str(), printable_text(error).c_str());
     return 1;
   }
   if (!write_whole_file(out, write_level(level))) {
@@ -69,12 +70,12 @@ int dump(const std::string& path) {
 int check(const std::string& path) {
   LevelDescription level;
   std::string bytes, error;
-  if (!load(path, level, bytes, error)) {
-    std::cout << path << ": refused: " << error << "\n";
+  if (!load(path, level, bytes, error) || !(error = backdrop_name_refusal(level.backdrop)).empty()) {
+    std::cout << printable_text(path) << ": refused: " << error << "\n";
     return 1;
   }
   CheckReport report = check_level(level, path, tool_bundled_folder());
-  for (const std::string& line : report.findings) std::cout << path << ": " << line << "\n";
+  for (const std::string& line : report.findings) std::cout << printable_text(path) << ": " << line << "\n";
   // Playing takes up to a few seconds; the quick findings are out first, and a level they already
   // show cannot be cleared is not played.
   if (report.cannot_be_cleared) return 1;
@@ -84,15 +85,16 @@ int check(const std::string& path) {
   CheckProgress progress;
   if (isatty(STDOUT_FILENO)) progress = {stdout, path + ": ", 1000};
   check_by_playing(level, report, CHECK_FRAME_LIMIT, CHECK_STALL_LIMIT, progress);
-  for (std::size_t i = quick; i < report.findings.size(); ++i) std::cout << path << ": " << report.findings[i] << "\n";
+  for (std::size_t i = quick; i < report.findings.size(); ++i)
+    std::cout << printable_text(path) << ": " << report.findings[i] << "\n";
   return report.cannot_be_cleared ? 1 : 0;
 }
 
 int render(const std::string& path, const std::string& out) {
   LevelDescription level;
   std::string bytes, error;
-  if (!load(path, level, bytes, error)) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+  if (!load(path, level, bytes, error) || !(error = backdrop_name_refusal(level.backdrop)).empty()) {
+    std::fprintf(stderr, "%s: %s\n", printable_text(path).c_str(), error.c_str());
     return 1;
   }
   std::string trouble;
@@ -112,7 +114,7 @@ int pack(const std::string& folder, const std::string& out) {
   std::vector<SetMember> members;
   std::string error;
   if (!collect_set(folder, members, error)) {
-    std::fprintf(stderr, "%s: %s\n", folder.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: %s\n", printable_text(folder).c_str(), printable_text(error).c_str());
     return 1;
   }
   if (!write_whole_file(out, pack_set(members))) {
@@ -122,29 +124,63 @@ int pack(const std::string& folder, const std::string& out) {
   return 0;
 }
 
-// Every member is checked before the first file is written, so a refused archive leaves the
-// folder as it was; each file then goes in under a temporary name and is renamed into place.
+// A member's bytes into a file of the folder being filled; false when they are not all on the
+// disk (a full disk shows at the close).
+bool write_member(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wbx");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+// Every member is checked before the first file is written, so a refused archive leaves
+// everything as it was; the members then go into a new folder beside the set's, which becomes the
+// set's folder only once every one is written: whatever fails midway (a full disk, a name the disk
+// will not take), the set is there whole or not at all.
 int unpack(const std::string& archive_path, const std::string& folder) {
+  namespace fs = std::filesystem;
   bool ok = false;
   const std::string archive = read_whole_file(archive_path, ok);
   std::vector<SetMember> members;
   std::string error = ok ? "" : "cannot be read";
   if (ok && unpack_set(archive, members, error)) error = check_set_levels(members);
   if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", archive_path.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: %s\n", printable_text(archive_path).c_str(), printable_text(error).c_str());
     return 1;
   }
   std::error_code failure;
-  std::filesystem::create_directories(folder, failure);
-  for (const SetMember& member : members) {
-    const std::string path = folder + "/" + member.name, scratch = path + ".unpacking";
-    if (!write_whole_file(scratch, member.bytes) || (std::filesystem::rename(scratch, path, failure), failure)) {
-      std::filesystem::remove(scratch, failure);
-      std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
-      return 1;
-    }
+  const fs::path target = fs::absolute(fs::path(folder).lexically_normal(), failure);
+  const fs::path place = target.has_filename() ? target : target.parent_path();
+  // A set goes into a folder of its own: another's files are never mixed in or replaced.
+  if (fs::exists(fs::symlink_status(place, failure)) &&
+      !(fs::is_directory(place, failure) && fs::is_empty(place, failure))) {
+    std::fprintf(stderr, "%s: already exists and is not an empty folder (a set is unpacked into a new folder)\n",
+                 printable_text(folder).c_str());
+    return 1;
   }
-  return 0;
+  // The folders above it that are missing are made, and taken away again if the set cannot be.
+  fs::path made = place.parent_path();
+  while (!made.parent_path().empty() && made != made.parent_path() && !fs::exists(made.parent_path(), failure))
+    made = made.parent_path();
+  const bool parents_missing = !fs::exists(place.parent_path(), failure);
+  fs::create_directories(place.parent_path(), failure);
+  std::string scratch = (place.parent_path() / ".pavolta-unpack-XXXXXX").string();
+  bool whole = !failure && mkdtemp(scratch.data()) != nullptr;
+  for (std::size_t i = 0; whole && i < members.size(); ++i)
+    whole = write_member(scratch + "/" + members[i].name, members[i].bytes);
+  if (whole) {
+    // mkdtemp's folder is the owner's alone; the set's folder is made as any other folder is.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(scratch.c_str(), 0777 & ~mask);
+    fs::rename(scratch, place, failure);
+    whole = !failure;
+  }
+  if (whole) return 0;
+  fs::remove_all(scratch, failure);
+  if (parents_missing) fs::remove_all(made, failure);
+  std::fprintf(stderr, "%s: cannot be written\n", printable_text(folder).c_str());
+  return 1;
 }
 
 // A link carries the level file alone: a backdrop of the level's own would have to travel with it,
@@ -160,7 +196,7 @@ int link_level(const std::string& path, const std::string& site) {
     std::fprintf(stderr,
                  "%s: le fond %s n'est pas un des fonds du jeu : une image ne tient pas dans un lien "
                  "(faites le niveau sans fond, ou avec un des fonds du jeu)\n",
-                 path.c_str(), level.backdrop.c_str());
+                 printable_text(path).c_str(), printable_text(level.backdrop).c_str());
     return 1;
   }
   const std::string name = std::filesystem::path(path).stem().string();
@@ -178,7 +214,7 @@ int unlink_level(const std::string& link_text, const std::string& folder) {
   }
   const ParsedLevel parsed = parse_level(bytes, "nivo1.zor", 0, true);
   if (!parsed.refusal.empty()) {
-    std::fprintf(stderr, "pavolta-levels: %s\n", parsed.refusal.c_str());
+    std::fprintf(stderr, "pavolta-levels: %s\n", printable_text(parsed.refusal).c_str());
     return 1;
   }
   std::error_code failure;

@@ -77,6 +77,18 @@ bool is_level_name(const std::string& name) {
 
 }  // namespace
 
+std::string set_count_refusal(std::size_t count) {
+  return count > MAX_SET_MEMBERS ? "holds more than " + std::to_string(MAX_SET_MEMBERS) + " files" : "";
+}
+
+std::string set_member_refusal(const std::string& name, std::size_t size, std::size_t& total) {
+  if (!set_member_name_allowed(name))
+    return "holds \"" + name + "\", a name that does not stay inside the set's folder";
+  total += size;
+  if (size > MAX_SET_FILE_BYTES || total > MAX_SET_BYTES) return name + ": larger than a set may be";
+  return "";
+}
+
 bool set_member_name_allowed(const std::string& name) {
   if (name.empty() || name.size() > 255 || name == "." || name == ".." || name[0] == '.') return false;
   for (const char c : name)
@@ -148,10 +160,8 @@ bool unpack_set(const std::string& archive, std::vector<SetMember>& members, std
   }
   const uint32_t count = get16(archive, end + 10);
   std::size_t at = get32(archive, end + 16);
-  if (count > MAX_SET_MEMBERS) {
-    error = "holds more than " + std::to_string(MAX_SET_MEMBERS) + " files";
-    return false;
-  }
+  error = set_count_refusal(count);
+  if (!error.empty()) return false;
   std::size_t total = 0;
   for (uint32_t i = 0; i < count; ++i) {
     if (at + CENTRAL_HEADER_SIZE > end || get32(archive, at) != CENTRAL_HEADER) {
@@ -170,18 +180,15 @@ bool unpack_set(const std::string& archive, std::vector<SetMember>& members, std
     member.name = archive.substr(at + CENTRAL_HEADER_SIZE, name_size);
     at += CENTRAL_HEADER_SIZE + name_size + skip;
     if (!set_member_name_allowed(member.name)) {
-      error = "holds \"" + member.name + "\", a name that does not stay inside the set's folder";
+      error = set_member_refusal(member.name, size, total);
       return false;
     }
     if ((flags & 1) != 0 || (method != STORED && method != DEFLATED)) {
       error = member.name + ": encrypted or packed in a way this tool does not read";
       return false;
     }
-    total += size;
-    if (size > MAX_SET_FILE_BYTES || total > MAX_SET_BYTES) {
-      error = member.name + ": larger than a set may be";
-      return false;
-    }
+    error = set_member_refusal(member.name, size, total);
+    if (!error.empty()) return false;
     if (local + LOCAL_HEADER_SIZE > archive.size() || get32(archive, local) != LOCAL_HEADER) {
       error = member.name + ": damaged";
       return false;
@@ -218,15 +225,18 @@ std::string check_set_levels(const std::vector<SetMember>& members) {
     first = first || member.name == "nivo1.zor";
     const ParsedLevel parsed = parse_level(member.bytes, member.name, 0, true);
     if (!parsed.refusal.empty()) return member.name + ": " + parsed.refusal;
+    const std::string backdrop_refusal = backdrop_name_refusal(parsed.level.backdrop);
+    if (!backdrop_refusal.empty()) return member.name + ": " + backdrop_refusal;
   }
   return first ? "" : "holds no nivo1.zor, the level a set starts with";
 }
 
 bool collect_set(const std::string& folder, std::vector<SetMember>& members, std::string& error) {
+  namespace fs = std::filesystem;
   members.clear();
   std::error_code failure;
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+  for (const auto& entry : fs::directory_iterator(folder, failure)) {
     const std::string name = entry.path().filename().string();
     const bool level = is_level_name(name);
     const bool source = name.size() > 8 && is_level_name(name.substr(0, name.size() - 4) + ".zor") &&
@@ -237,12 +247,28 @@ bool collect_set(const std::string& folder, std::vector<SetMember>& members, std
     error = "cannot be read";
     return false;
   }
+  // What unpack would refuse is refused here at once, in its words, before anything is read.
+  error = set_count_refusal(names.size());
+  if (!error.empty()) return false;
   std::sort(names.begin(), names.end());
+  std::size_t total = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string name = names[i];
+    const std::string path = folder + "/" + name;
+    // A link could be to any file of the packer's (his keys, the system's passwords): a set
+    // holds the plain files of its folder and nothing else.
+    if (fs::is_symlink(fs::symlink_status(path, failure))) {
+      error = name + ": a symbolic link (a set holds plain files only)";
+      return false;
+    }
+    if (!fs::is_regular_file(fs::symlink_status(path, failure))) continue;  // a folder or FIFO is no part of a set
+    const std::uintmax_t size = fs::file_size(path, failure);
+    if (failure) continue;
+    error = set_member_refusal(name, std::size_t(std::min<std::uintmax_t>(size, MAX_SET_BYTES + 1)), total);
+    if (!error.empty()) return false;
     bool ok = false;
-    SetMember member{name, read_whole_file(folder + "/" + name, ok)};
-    if (!ok) continue;  // a folder or a FIFO with a level's name is not part of the set
+    SetMember member{name, read_whole_file(path, ok)};
+    if (!ok) continue;
     if (is_level_name(name)) {
       const ParsedLevel parsed = parse_level(member.bytes, name, 0, true);
       if (!parsed.refusal.empty()) {
@@ -252,10 +278,12 @@ bool collect_set(const std::string& folder, std::vector<SetMember>& members, std
       const std::string& backdrop = parsed.level.backdrop;
       const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n == backdrop; });
       if (!backdrop.empty() && !known && set_member_name_allowed(backdrop) &&
-          std::filesystem::is_regular_file(folder + "/" + backdrop, failure))
+          (fs::is_regular_file(folder + "/" + backdrop, failure) || fs::is_symlink(folder + "/" + backdrop, failure)))
         names.push_back(backdrop);  // read in its turn, after the levels
     }
     members.push_back(std::move(member));
+    error = set_count_refusal(members.size());
+    if (!error.empty()) return false;
   }
   error = check_set_levels(members);
   return error.empty();

@@ -10,6 +10,7 @@
 
 #include "platform/recording/recording.h"
 #include "platform/sdl/text_lines.h"
+#include "shell/files/file_names.h"
 #include "tools/assetgen/formats.h"
 #include "tools/replay/replay_run.h"
 
@@ -49,6 +50,21 @@ bool write_png(const char* path, const Surface& frame) {
   return true;
 }
 
+// The figures as they may go to a terminal: a recording comes from anywhere, and the names and
+// texts it holds are shown line by line without their control bytes.
+std::string printable_lines(const std::string& text) {
+  std::string shown;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    shown += printable_text(text.substr(start, end - start));
+    if (end < text.size()) shown += '\n';
+    start = end + 1;
+  }
+  return shown;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +95,7 @@ int main(int argc, char** argv) {
   if (!file) return usage(false);
   std::string bytes, refusal;
   if (!read_recording_file(file, bytes, refusal)) {
-    std::fprintf(stderr, "pavolta-replay: %s: %s\n", file, refusal.c_str());
+    std::fprintf(stderr, "pavolta-replay: %s: %s\n", printable_text(file).c_str(), refusal.c_str());
     return 1;
   }
   if (folder && chdir(folder) != 0) {
@@ -92,19 +108,22 @@ int main(int argc, char** argv) {
   const ReplayReport report = replay_recording(bytes, digest_every, stops);
   // Another version of the game may play the same inputs differently: worth knowing when figures differ.
   if (!report.recorded_version.empty() && report.recorded_version != recording_game_version())
-    std::fprintf(stderr, "pavolta-replay: %s was recorded by version %s of the game, this is %s\n", file,
-                 report.recorded_version.c_str(), recording_game_version().c_str());
-  std::fputs(report_text(report, digest_every).c_str(), stdout);
+    std::fprintf(stderr, "pavolta-replay: %s was recorded by version %s of the game, this is %s\n",
+                 printable_text(file).c_str(), printable_text(report.recorded_version).c_str(),
+                 recording_game_version().c_str());
+  std::fputs(printable_lines(report_text(report, digest_every)).c_str(), stdout);
   if (png && report.kept_frame.pixels.empty()) {
-    std::fprintf(stderr, "pavolta-replay: %s: the replay ended before frame %lld\n", file, stops.keep);
+    std::fprintf(stderr, "pavolta-replay: %s: the replay ended before frame %lld\n", printable_text(file).c_str(),
+                 stops.keep);
     return 1;
   }
   if (png && !write_png(png, report.kept_frame)) {
-    std::fprintf(stderr, "pavolta-replay: %s cannot be written\n", png);
+    std::fprintf(stderr, "pavolta-replay: %s cannot be written\n", printable_text(png).c_str());
     return 1;
   }
   if (report.refused) {
-    std::fprintf(stderr, "pavolta-replay: %s: %s\n", file, report.message.c_str());
+    std::fprintf(stderr, "pavolta-replay: %s: %s\n", printable_text(file).c_str(),
+                 printable_lines(report.message).c_str());
     return 1;
   }
   return 0;

@@ -90,16 +90,20 @@ std::string with_extension(const std::string& path, const char* extension) {
   return fs::path(path).replace_extension(extension).string();
 }
 
-// A copy of the level for the game or the check, its backdrop named by the full path the editor
-// found it at, so that it is the same picture wherever the copy lies.
+// A copy of the level for the game or the check, with a link beside it, under the backdrop's own
+// name, to the picture the editor found, so that it is the same picture wherever the copy lies
+// (the game takes no backdrop from outside a level's folder).
 bool write_scratch_copy(EditorSession& session, std::string& level_copy) {
   std::string folder = (fs::temp_directory_path() / "pavolta-essai-XXXXXX").string();
   if (!mkdtemp(folder.data())) return false;
   session.scratch_folder = folder;
-  LevelDescription copy = session.edited.level;
-  if (!copy.backdrop.empty()) {
-    const std::string found = backdrop_path(session, copy.backdrop);
-    copy.backdrop = found.empty() ? copy.backdrop : fs::absolute(found).lexically_normal().string();
+  const LevelDescription& copy = session.edited.level;
+  const std::string found = copy.backdrop.empty() ? "" : backdrop_path(session, copy.backdrop);
+  std::error_code error;
+  if (!found.empty() && fs::exists(found, error)) {
+    const fs::path link = fs::path(folder) / copy.backdrop;
+    fs::create_directories(link.parent_path(), error);
+    fs::create_symlink(fs::absolute(found).lexically_normal(), link, error);
   }
   level_copy = folder + "/nivo1.zor";
   return write_whole_file(level_copy, write_level(copy));
@@ -168,6 +172,14 @@ bool open_level(EditorSession& session, const std::string& path, std::string& er
     }
     session.edited = edited_from(parsed.level);
     session.saved_image = bytes;
+  }
+  // A level from someone else may name a backdrop the game leaves aside: the editor shows none
+  // either, and says why.
+  const std::string refusal = backdrop_name_refusal(session.edited.level.backdrop);
+  if (!refusal.empty()) {
+    session.message = refusal;
+    session.message_is_refusal = true;
+    std::fprintf(stderr, "%s: %s\n", printable_text(session.level_path).c_str(), refusal.c_str());
   }
   return true;
 }
