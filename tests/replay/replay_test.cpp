@@ -126,6 +126,35 @@ TEST_F(ReplayTest, AReplayDrawsOnlyTheFramesItGivesTheDigestOf) {
     EXPECT_EQ(plain.levels[i].final_digest, every.levels[i].final_digest) << "level " << i;
 }
 
+// Lost balls are the game's own events: the same game played silenced (M on the title) says the
+// same levels, frames and lost balls as with its sounds, though it played none of them.
+TEST_F(ReplayTest, ASilencedGameCountsItsLostBallsAsOneWithSound) {
+  write_small_level();
+  ScriptedGame script;
+  script.lose_ball_after = 120;
+  script.frames_in_last_level = 700;
+  std::vector<ReplayReport> reports;
+  std::vector<GameRecord> records;
+  for (const bool silenced : {false, true}) {
+    fs::remove("son.txt");
+    headless_reset();
+    reset_game_state();
+    script.silenced = silenced;
+    records.push_back(record_scripted_game(RECORDING, script));
+    ASSERT_TRUE(records.back().finished);
+    reports.push_back(replay_recording(read_file(RECORDING), 0));
+    EXPECT_FALSE(reports.back().refused) << reports.back().message;
+  }
+  const ReplayReport &loud = reports[0], &silent = reports[1];
+  EXPECT_GT(loud.sounds, 0);
+  EXPECT_EQ(silent.sounds, 0) << "M silenced the game";
+  ASSERT_EQ(loud.levels.size(), 2u);  // the title and level 1
+  EXPECT_EQ(loud.levels[1].balls_lost, 1);
+  EXPECT_EQ(figures_of(silent), figures_of(loud));
+  EXPECT_EQ(figures_of(silent), records[1].levels);
+  EXPECT_EQ(silent.frames, loud.frames);
+}
+
 TEST_F(ReplayTest, ReplayTakesTheRecordedSpeedAndWritesNoFile) {
   write_small_level();
   write_file("vitesse.txt", std::string(1, char(5)));
