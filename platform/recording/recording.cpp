@@ -3,6 +3,8 @@
 // foreign file is refused or played up to the damage, never trusted.
 //
 // A recording carries every file the game read, so it replays anywhere: a replay looks nothing up.
+// What those files say they unpack to is added up before any is unpacked, and held to
+// RECORDING_FILES_LIMIT: a few kilobytes of zlib must not cost a replay gigabytes.
 //
 // The file, little-endian; "name" is a length byte and that many bytes, "signed" a zigzag varint,
 // "count" a plain varint:
@@ -45,6 +47,10 @@ constexpr std::size_t NAME_LIMIT = 255;    // names are stored behind one length
 const char* const NOT_A_RECORDING = "Ce fichier n'est pas une partie enregistree\n ";
 const char* const DAMAGED = "Cette partie enregistree est abimee\n elle ne peut etre rejouee";
 const char* const TOO_BIG = "Cette partie enregistree est trop grosse\n elle ne peut etre rejouee";
+const char* const TOO_MANY_FILES =
+    "Les fichiers de cette partie enregistree depassent 64 Mo\n elle ne peut etre rejouee";
+const char* const FILES_TOO_BIG_TO_RECORD =
+    "la partie ne peut plus etre enregistree (ses fichiers depasseraient 64 Mo), le jeu continue sans elle";
 const char* const CANNOT_OPEN = "La partie enregistree ne peut etre ouverte\n ";
 const char* const CUT = "la partie enregistree s'arrete au milieu d'un enregistrement";
 const char* const LEVELS_DIFFER = "Les niveaux ne sont plus ceux de la partie enregistree\n ";
@@ -154,7 +160,8 @@ struct Recorder {
 
   // writing
   std::FILE* out = nullptr;
-  std::string pending;  // records not yet on disk
+  std::string pending;    // records not yet on disk
+  long long carried = 0;  // bytes of the files put in so far, as the game read them
   bool header_written = false;
   bool seed_taken = false;
 
@@ -207,7 +214,10 @@ void write_header(Recorder& r) {
 
 // Whole records only, so a game that ends in any way leaves a file that replays to its last one.
 void put_on_disk(Recorder& r) {
-  if (!r.out) return;
+  if (!r.out) {
+    r.pending.clear();  // the recording has stopped: nothing is kept for it
+    return;
+  }
   // The header waits for the seed, which start-up gives before anything else.
   if (!r.header_written) write_header(r);
   write_out(r, r.pending);
@@ -444,6 +454,15 @@ bool recording_begin_with(const char* path, int seed, const RecordingDevices& de
   return true;
 }
 
+long long carried_file_bytes(const std::string& bytes, std::size_t position) {
+  long long carried = 0;
+  Record record;
+  // Past the first damage the replay never goes, so nothing there is ever unpacked.
+  while (decode_record(bytes, position, record) == DECODE_OK)
+    if (record.tag == TAG_FILE_BYTES && record.file_size >= 0) carried += record.stored_size;
+  return carried;
+}
+
 bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices, std::string& refusal) {
   recording_reset();
   Recorder& r = recorder();
@@ -455,6 +474,12 @@ bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices
     return false;
   }
   if (!decode_header(bytes, position, header, refusal)) return false;
+  // A few kilobytes of zlib can claim hundreds of megabytes: what the files say they unpack to is
+  // added up before a single one is unpacked.
+  if (header.format == RECORDING_FORMAT && carried_file_bytes(bytes, position) > RECORDING_FILES_LIMIT) {
+    refusal = TOO_MANY_FILES;
+    return false;
+  }
   r.mode = RECORDING_REPLAY;
   r.header = header;
   r.bytes = bytes;
@@ -648,6 +673,17 @@ long long recording_file_read(const char* name, long long length, std::string& b
   auto known = r.files_read.find(key);
   if (known != r.files_read.end() && known->second.size == now.size && known->second.digest == now.digest)
     return length;
+  // A recording its own game would refuse to replay is not worth going on with.
+  if (length >= 0 && r.carried + (long long)bytes.size() > RECORDING_FILES_LIMIT) {
+    if (r.out) {
+      if (!r.header_written) write_header(r);  // so that what is kept still replays
+      std::fprintf(stderr, "pavolta: %s\n", FILES_TOO_BIG_TO_RECORD);
+      std::fclose(r.out);
+      r.out = nullptr;
+    }
+    return length;
+  }
+  if (length >= 0) r.carried += (long long)bytes.size();
   r.files_read[key] = now;
   put_u8(r.pending, TAG_FILE_BYTES);
   put_name(r.pending, key);
