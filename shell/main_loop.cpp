@@ -117,13 +117,17 @@ void run_title_frame() {
   platform_clear_screen(0, 0, 0);
 }
 
-void run_pass() {
+void run_pass_frame() {
   if (game.loop_entry == TITLE_LOOP) {
     run_title_frame();
   } else {
     if (game.loop_entry == LOOP_HEAD) game.launch_latch = mouse_button();
     play_frame();
   }
+}
+
+void run_pass() {
+  run_pass_frame();
   if (restart_requested()) begin_level();
 }
 

@@ -16,6 +16,9 @@ void show_fatal(const char* text);
 void begin_level();
 // One pass of the main loop: a play frame, or one frame of the title screen's own loop.
 void run_pass();
+// The same pass without its begin_level: what the pass asked for is left in restart_code (a lost ball
+// asks for its level again), for whoever runs the pass to look at before begin_level answers it.
+void run_pass_frame();
 // start_up, then passes until the program ends.
 [[noreturn]] void run_game();
 // One pass of the title loop (stars, title ball, keys, texts, Space, flip).

@@ -32,6 +32,7 @@ struct Run {
 
 struct Carried {
   std::size_t files = 0, bytes = 0;  // the file records and their bytes, tags and names included
+  long long unpacked = 0;            // what the files unpack to, which a replay holds
 };
 
 Carried files_carried(const std::string& recording) {
@@ -40,6 +41,7 @@ Carried files_carried(const std::string& recording) {
   RecordingHeader header;
   std::string refusal;
   if (!decode_header(recording, at, header, refusal)) return carried;
+  carried.unpacked = carried_file_bytes(recording, at);
   Record record;
   for (std::size_t start = at; decode_record(recording, at, record) == DECODE_OK; start = at)
     if (record.tag == TAG_FILE_BYTES) {
@@ -93,10 +95,10 @@ int main(int argc, char** argv) {
   const Carried carried = files_carried(bytes);
   const double per_frame = double(bytes.size() - carried.bytes) / double(recording.frames);
   std::printf(
-      "recording: %zu bytes for %lld frames, levels %d to %d: %zu bytes in %zu files carried (compressed), %zu "
-      "bytes of inputs\n",
+      "recording: %zu bytes for %lld frames, levels %d to %d: %zu bytes in %zu files carried (compressed; %lld "
+      "bytes unpacked, of the %lld a replay takes), %zu bytes of inputs\n",
       bytes.size(), recording.frames, 1, report.levels.empty() ? 1 : report.levels.back().level_number, carried.bytes,
-      carried.files, bytes.size() - carried.bytes);
+      carried.files, carried.unpacked, RECORDING_FILES_LIMIT, bytes.size() - carried.bytes);
   std::printf(
       "inputs: %.2f bytes a frame, %.1f KB a minute and %.2f MB an hour at 60 frames a second; an hour of play over "
       "these levels: %.2f MB\n",

@@ -1,6 +1,8 @@
 // The recorder: the writer that puts every whole frame of a recorded game on disk as soon as it is
 // shown, and the reader that answers the device reads of a replay from the file. A recording
-// carries every file the game read, so it replays anywhere: a replay looks nothing up.
+// carries every file the game read, so it replays anywhere: a replay looks nothing up. What those
+// files say they unpack to is added up before any is unpacked, and held to RECORDING_FILES_LIMIT:
+// a few kilobytes of zlib must not cost a replay gigabytes.
 #include "platform/recording/recording.h"
 
 #include <unistd.h>
@@ -16,6 +18,10 @@
 
 namespace {
 
+const char* const TOO_MANY_FILES =
+    "Les fichiers de cette partie enregistree depassent 64 Mo\n elle ne peut etre rejouee";
+const char* const FILES_TOO_BIG_TO_RECORD =
+    "la partie ne peut plus etre enregistree (ses fichiers depasseraient 64 Mo), le jeu continue sans elle";
 const char* const CUT = "la partie enregistree s'arrete au milieu d'un enregistrement";
 const char* const LEVELS_DIFFER = "Les niveaux ne sont plus ceux de la partie enregistree\n ";
 const char* const FILE_GONE = " n'est plus la";
@@ -47,7 +53,8 @@ struct Recorder {
 
   // writing
   std::FILE* out = nullptr;
-  std::string pending;  // records not yet on disk
+  std::string pending;    // records not yet on disk
+  long long carried = 0;  // bytes of the files put in so far, as the game read them
   bool header_written = false;
   bool seed_taken = false;
 
@@ -104,7 +111,10 @@ void put_tag(Recorder& r, int tag) {
 
 // Whole records only, so a game that ends in any way leaves a file that replays to its last one.
 void put_on_disk(Recorder& r) {
-  if (!r.out) return;
+  if (!r.out) {
+    r.pending.clear();  // the recording has stopped: nothing is kept for it
+    return;
+  }
   // The header waits for the seed, which start-up gives before anything else.
   if (!r.header_written) write_header(r);
   write_out(r, r.pending);
@@ -202,6 +212,12 @@ bool replay_begin_with(const std::string& bytes, const RecordingDevices& devices
     return false;
   }
   if (!decode_header(bytes, position, header, refusal)) return false;
+  // A few kilobytes of zlib can claim hundreds of megabytes: what the files say they unpack to is
+  // added up before a single one is unpacked.
+  if (header.format == RECORDING_FORMAT && carried_file_bytes(bytes, position) > RECORDING_FILES_LIMIT) {
+    refusal = TOO_MANY_FILES;
+    return false;
+  }
   r.mode = RECORDING_REPLAY;
   r.header = header;
   r.bytes = bytes;
@@ -383,6 +399,17 @@ long long recording_file_read(const char* name, long long length, std::string& b
   auto known = r.files_read.find(key);
   if (known != r.files_read.end() && known->second.size == now.size && known->second.digest == now.digest)
     return length;
+  // A recording its own game would refuse to replay is not worth going on with.
+  if (length >= 0 && r.carried + (long long)bytes.size() > RECORDING_FILES_LIMIT) {
+    if (r.out) {
+      if (!r.header_written) write_header(r);  // so that what is kept still replays
+      std::fprintf(stderr, "pavolta: %s\n", FILES_TOO_BIG_TO_RECORD);
+      std::fclose(r.out);
+      r.out = nullptr;
+    }
+    return length;
+  }
+  if (length >= 0) r.carried += (long long)bytes.size();
   r.files_read[key] = now;
   Record record;
   record.tag = TAG_FILE_BYTES;

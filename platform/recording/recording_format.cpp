@@ -225,6 +225,15 @@ DecodeResult decode_record(const std::string& bytes, std::size_t& position, Reco
   return good ? DECODE_OK : DECODE_BAD;
 }
 
+long long carried_file_bytes(const std::string& bytes, std::size_t position) {
+  long long carried = 0;
+  Record record;
+  // Past the first damage the replay never goes, so nothing there is ever unpacked.
+  while (decode_record(bytes, position, record) == DECODE_OK)
+    if (record.tag == TAG_FILE_BYTES && record.file_size >= 0) carried += record.stored_size;
+  return carried;
+}
+
 std::string encode_header(const RecordingHeader& header) {
   std::string out(RECORDING_MAGIC, sizeof RECORDING_MAGIC);
   put_le(out, RECORDING_FORMAT, 2);

@@ -38,6 +38,9 @@ constexpr long long RECORDING_SIZE_LIMIT = FILE_READ_LIMIT;  // read whole, as a
 constexpr long long ANSWER_LIMIT = 4096;                     // bytes of a folder or variable kept: a path is shorter
 constexpr std::size_t SETTING_LIMIT = 64;                    // bytes of a settings file kept: the game's need far fewer
 constexpr std::size_t NAME_LIMIT = 255;                      // names are stored behind one length byte
+// The bytes of files a recording may carry in all, once unpacked: the game through the 16 bundled
+// levels carries 10.4 MB, and one 4096 x 4096 BMP backdrop (48 MB) fits beside them.
+constexpr long long RECORDING_FILES_LIMIT = 64LL << 20;
 
 // Stream record tags. A mouse tag carries flags in its low bits.
 enum RecordTag : uint8_t {
@@ -96,6 +99,8 @@ uint64_t digest_bytes(const void* data, std::size_t size, uint64_t digest = 0xcb
 std::string recording_game_version();
 // Reads the header at the start of `bytes`; false with a French refusal text when it is not a readable one.
 bool decode_header(const std::string& bytes, std::size_t& position, RecordingHeader& header, std::string& refusal);
+// The bytes the files carried by the stream from `position` on say they unpack to, added up, before any is unpacked.
+long long carried_file_bytes(const std::string& bytes, std::size_t position);
 // The record at `position`, which moves past it; DECODE_CUT when the bytes end inside it.
 DecodeResult decode_record(const std::string& bytes, std::size_t& position, Record& record);
 // The file's start for this header, as the game writes it (format 2).

@@ -50,6 +50,7 @@ GameRecord record_scripted_game(const std::string& path, const ScriptedGame& scr
       const bool title = game.loop_entry == TITLE_LOOP || game.title_shown == 0;  // the first pass shows the title
       b.keys_held.clear();
       if (title && pass > 20) b.keys_held.push_back(script.continue_with_c ? KEY_C : KEY_SPACE);
+      if (title && pass == 5 && script.silenced) b.keys_held.push_back(KEY_M);
       if (!title) {
         if (balls_lost == 0 && script.lose_ball_after >= 0 && play_frames >= script.lose_ball_after)
           let_ball_go();
@@ -67,7 +68,9 @@ GameRecord record_scripted_game(const std::string& path, const ScriptedGame& scr
       }
       const int flips_before = b.flips, level_before = game.level_number;
       const std::size_t sounds_before = b.sounds.size();
-      run_pass();
+      run_pass_frame();
+      const bool ball_lost = !title && game.restart_code == RESTART_SAME_LEVEL;
+      if (restart_requested()) begin_level();
       record.sounds += (long long)(b.sounds.size() - sounds_before);
       record.sounds_digest = add_sounds(record.sounds_digest, sounds_before);
       if (b.flips != flips_before) {
@@ -75,13 +78,10 @@ GameRecord record_scripted_game(const std::string& path, const ScriptedGame& scr
         record.levels.back().frames += 1;
         record.digests.push_back(frame_digest());
         if (!title) ++play_frames;
-      } else if (!title && game.level_number == level_before) {
-        for (std::size_t i = sounds_before; i < b.sounds.size(); ++i)
-          if (b.sounds[i].number == SOUND_BALL_LOST) {
-            note_level(record, false);
-            record.levels.back().balls_lost += 1;
-            ++balls_lost;
-          }
+      } else if (ball_lost && game.level_number == level_before) {
+        note_level(record, false);
+        record.levels.back().balls_lost += 1;
+        ++balls_lost;
       }
       frames_in_level = game.level_number == level_before ? frames_in_level + 1 : 0;
       if (game.capsule_kind != CAPSULE_NONE) record.capsule_fell = true;

@@ -20,6 +20,7 @@ struct ScriptedGame {
   int page_up_frames = 0;          // frames with PageUp held, from the first play frame
   bool end_with_escape = true;     // else the recording simply stops, as when the game is killed
   bool continue_with_c = false;    // leave the title with C (continue from the record) instead of Space
+  bool silenced = false;           // M tapped on the title screen: the whole game is played without sound
   int frame_limit = 200000;
   bool record = true;  // false: the same game played without a recording, for comparison
 };

@@ -3,7 +3,9 @@
 // recordings get a clear message or play to their end.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -148,6 +150,35 @@ TEST_F(ReplayTest, TheRecordedVersionReachesTheTerminalWithoutControlBytes) {
     EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
     EXPECT_EQ(printed.find('\x07'), std::string::npos) << printed;
   }
+}
+
+// Lost balls are the game's own events: the same game played silenced (M on the title) says the
+// same levels, frames and lost balls as with its sounds, though it played none of them.
+TEST_F(ReplayTest, ASilencedGameCountsItsLostBallsAsOneWithSound) {
+  write_small_level();
+  ScriptedGame script;
+  script.lose_ball_after = 120;
+  script.frames_in_last_level = 700;
+  std::vector<ReplayReport> reports;
+  std::vector<GameRecord> records;
+  for (const bool silenced : {false, true}) {
+    fs::remove("son.txt");
+    headless_reset();
+    reset_game_state();
+    script.silenced = silenced;
+    records.push_back(record_scripted_game(RECORDING, script));
+    ASSERT_TRUE(records.back().finished);
+    reports.push_back(replay_recording(read_file(RECORDING), 0));
+    EXPECT_FALSE(reports.back().refused) << reports.back().message;
+  }
+  const ReplayReport &loud = reports[0], &silent = reports[1];
+  EXPECT_GT(loud.sounds, 0);
+  EXPECT_EQ(silent.sounds, 0) << "M silenced the game";
+  ASSERT_EQ(loud.levels.size(), 2u);  // the title and level 1
+  EXPECT_EQ(loud.levels[1].balls_lost, 1);
+  EXPECT_EQ(figures_of(silent), figures_of(loud));
+  EXPECT_EQ(figures_of(silent), records[1].levels);
+  EXPECT_EQ(silent.frames, loud.frames);
 }
 
 TEST_F(ReplayTest, ReplayTakesTheRecordedSpeedAndWritesNoFile) {
@@ -425,6 +456,19 @@ const HostileCase HOSTILE_CASES[] = {
        b.replace(at, end - at, rebuilt);
      },
      STOPPED_WITH_MESSAGE, "ne suit plus le jeu"},
+    {"FileBytesClaimingMoreThanARecordingCarries",
+     [](std::string& b, std::size_t start) {
+       // A zlib stream that cannot give what it claims: only its stated size can refuse it at once.
+       std::size_t at = first_file_record(b, start), end = at;
+       Record record;
+       ASSERT_EQ(decode_record(b, end, record), DECODE_OK);
+       const std::string packed(RECORDING_FILES_LIMIT / 1000, 'z');
+       std::string rebuilt(1, char(TAG_FILE_BYTES));
+       rebuilt += char(record.file_name.size()) + record.file_name + signed_bytes(RECORDING_FILES_LIMIT + 1) +
+                  signed_bytes(RECORDING_FILES_LIMIT + 1) + signed_bytes((long long)packed.size()) + packed;
+       b.replace(at, end - at, rebuilt);
+     },
+     REFUSED_AT_START, "depassent 64 Mo"},
     {"DamagedFileBytes",
      [](std::string& b, std::size_t start) {
        std::size_t end = first_file_record(b, start);
@@ -474,8 +518,9 @@ const HostileCase HOSTILE_CASES[] = {
 
 class HostileRecordingTest : public GameTest, public testing::WithParamInterface<HostileCase> {};
 
-TEST_P(HostileRecordingTest, GetsAClearMessageOrPlaysToItsEnd) {
-  const HostileCase& hostile = GetParam();
+// A short game on a level with a backdrop (no picture, but a file the recording carries), cut
+// off without Escape as a killed game is.
+GameRecord record_game_with_backdrop() {
   LevelSpec level;
   for (int i = 0; i < 30; ++i) level.bricks.push_back({1 + i % 6, 64 + 32 * (i % 15), 96 + 16 * (i / 15)});
   level.backdrop = "fond.bmp";
@@ -483,7 +528,12 @@ TEST_P(HostileRecordingTest, GetsAClearMessageOrPlaysToItsEnd) {
   write_file("fond.bmp", "BM not really a picture");
   ScriptedGame script = short_game();
   script.end_with_escape = false;
-  const GameRecord record = record_scripted_game(RECORDING, script);
+  return record_scripted_game(RECORDING, script);
+}
+
+TEST_P(HostileRecordingTest, GetsAClearMessageOrPlaysToItsEnd) {
+  const HostileCase& hostile = GetParam();
+  const GameRecord record = record_game_with_backdrop();
   ASSERT_TRUE(record.finished);
   std::string bytes = read_file(RECORDING);
   std::size_t stream_start = 0;
@@ -529,6 +579,131 @@ INSTANTIATE_TEST_SUITE_P(EachCase, HostileRecordingTest, testing::ValuesIn(HOSTI
 }  // namespace
 
 namespace {
+
+// ---- a recording that unpacks to far more than it weighs
+
+// The file record `record` again, its bytes followed by zeros up to `size`, compressed a block at a time.
+std::string padded_file_record(const Record& record, long long size) {
+  std::string original(std::size_t(record.stored_size), '\0');
+  uLongf length = uLongf(original.size());
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(original.data()), &length,
+                       reinterpret_cast<const Bytef*>(record.compressed.data()), uLong(record.compressed.size())),
+            Z_OK);
+  z_stream stream{};
+  EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+  std::string packed, block(1 << 20, '\0'), out(1 << 16, '\0');
+  for (long long given = 0; given < size;) {
+    const std::string& in = given == 0 ? original : block;
+    const long long take = std::min<long long>((long long)in.size(), size - given);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    stream.avail_in = uInt(take);
+    given += take;
+    const int flush = given == size ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(out.data());
+      stream.avail_out = uInt(out.size());
+      deflate(&stream, flush);
+      packed.append(out, 0, out.size() - stream.avail_out);
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
+  std::string rebuilt(1, char(TAG_FILE_BYTES));
+  return rebuilt + char(record.file_name.size()) + record.file_name + signed_bytes(size) + signed_bytes(size) +
+         signed_bytes((long long)packed.size()) + packed;
+}
+
+// pavolta-replay on `file` in a child whose address space is held to `kilobytes`: its exit status
+// (128 + the signal when one ended it), with what it printed.
+int replay_tool_within(const std::string& file, long kilobytes, std::string& printed) {
+  const std::string command =
+      "ulimit -v " + std::to_string(kilobytes) + " && exec \"" REPLAY_TOOL "\" " + file + " >replay-out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  printed = read_file("replay-out.txt");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Two files padded with zeros to the largest size the game reads, a few hundred kilobytes of
+// zlib: refused for what they say they unpack to before any is unpacked, in the memory a plain
+// recording replays in, which would not hold one of them unpacked.
+TEST_F(ReplayTest, FilesUnpackingPastTheLimitAreRefusedInTheMemoryOfAPlainReplay) {
+  ASSERT_TRUE(record_game_with_backdrop().finished);
+  const std::string plain = read_file(RECORDING);
+  std::size_t stream_start = 0;
+  RecordingHeader header;
+  std::string refusal;
+  ASSERT_TRUE(decode_header(plain, stream_start, header, refusal));
+  EXPECT_LT(carried_file_bytes(plain, stream_start), 1 << 20);
+
+  std::string bomb = plain;
+  std::size_t at = stream_start;
+  for (int files = 0; files < 2;) {
+    at = first_file_record(bomb, at);
+    std::size_t end = at;
+    Record record;
+    ASSERT_EQ(decode_record(bomb, end, record), DECODE_OK);
+    const std::string rebuilt = padded_file_record(record, FILE_READ_LIMIT);
+    bomb.replace(at, end - at, rebuilt);
+    at += rebuilt.size();
+    ++files;
+  }
+  ASSERT_LT(bomb.size(), 2u << 20) << "a small file";
+  EXPECT_EQ(carried_file_bytes(bomb, stream_start), 2 * FILE_READ_LIMIT);
+  write_file("bomb.pavrec", bomb);
+
+  // The game's own start of a replay says why, as it does for a damaged recording.
+  EXPECT_FALSE(replay_begin("bomb.pavrec", refusal));
+  EXPECT_EQ(refusal, "Les fichiers de cette partie enregistree depassent 64 Mo\n elle ne peut etre rejouee");
+  EXPECT_EQ(recording_mode(), RECORDING_OFF);
+  recording_reset();
+
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own memory leaves no room for an address space limit";
+#else
+  // Half of one file unpacked: room for a plain replay, none for the bomb's files.
+  const long limit_kilobytes = long(FILE_READ_LIMIT / 2 / 1024);
+  std::string printed;
+  EXPECT_EQ(replay_tool_within(RECORDING, limit_kilobytes, printed), 0) << printed;
+  EXPECT_NE(printed.find("level 1 (nivo1.zor)"), std::string::npos) << printed;
+  EXPECT_EQ(replay_tool_within("bomb.pavrec", limit_kilobytes, printed), 1) << printed;
+  EXPECT_NE(printed.find("bomb.pavrec: Les fichiers de cette partie enregistree depassent 64 Mo"), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("end: refused after 0 frames"), std::string::npos) << printed;
+#endif
+}
+
+// A game whose files pass what a replay takes is recorded up to the read that would pass it, said
+// once, and the recording replays up to there.
+TEST_F(ReplayTest, ARecordingStopsBeforeItsFilesPassWhatAReplayTakes) {
+  for (int n : {1, 2}) {
+    LevelSpec level;
+    level.bricks = {{1, 200, 96}};
+    level.backdrop = "fond" + std::to_string(n) + ".bmp";
+    write_file("nivo" + std::to_string(n) + ".zor", level_bytes(level));
+    write_file(level.backdrop, "BM");
+    fs::resize_file(level.backdrop, RECORDING_FILES_LIMIT * 5 / 8);
+  }
+  write_file("reprise.txt", "2\n");
+  ScriptedGame script;
+  script.continue_with_c = true;  // level 1 at start-up, then level 2 with its backdrop: 80 MB read
+  script.levels_to_reach = 2;
+  testing::internal::CaptureStderr();
+  const GameRecord record = record_scripted_game(RECORDING, script);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(record.finished);
+  ASSERT_GE(record.levels.size(), 2u);
+  EXPECT_EQ(said,
+            "pavolta: la partie ne peut plus etre enregistree (ses fichiers depasseraient 64 Mo), le jeu "
+            "continue sans elle\n");
+  recording_reset();
+
+  const std::string bytes = read_file(RECORDING);
+  const ReplayReport report = replay_recording(bytes, 1);
+  EXPECT_FALSE(report.refused) << report.message;
+  EXPECT_EQ(report.ending, "end of the recording");
+  ASSERT_EQ(report.levels.size(), 1u);
+  EXPECT_EQ(report.levels[0].frames, record.levels[0].frames) << "the title, up to C";
+  EXPECT_EQ(report.digests, std::vector<uint64_t>(record.digests.begin(), record.digests.begin() + report.frames));
+}
 
 // The recorder knows settings files only by what it is told: a name no game uses is kept in the
 // recording when the game reads it, and given back from there in a replay, whatever the disk

@@ -62,7 +62,11 @@ void run_one_pass(ReplayReport& report, int digest_every, Undigested& undigested
     digest_final_frame(report, undigested);
   const int flips_before = b.flips, level_before = game.level_number;
   const std::size_t sounds_before = b.sounds.size();
-  run_pass();
+  run_pass_frame();
+  // Only a lost ball asks for the level it is on again from a play frame (the title's start asks
+  // for level 1 the same way): the game's own request, which a silenced game makes too.
+  const bool ball_lost = !title && game.restart_code == RESTART_SAME_LEVEL;
+  if (restart_requested()) begin_level();
   report.sounds += (long long)(b.sounds.size() - sounds_before);
   report.sounds_digest = add_sounds(report.sounds_digest, sounds_before);
   if (b.flips != flips_before) {
@@ -74,9 +78,8 @@ void run_one_pass(ReplayReport& report, int digest_every, Undigested& undigested
       digest_final_frame(report, undigested);
       report.digests.push_back(level.final_digest);
     }
-  } else if (!title && game.level_number == level_before) {
-    for (std::size_t i = sounds_before; i < b.sounds.size(); ++i)
-      if (b.sounds[i].number == SOUND_BALL_LOST) current_level(report, false).balls_lost += 1;
+  } else if (ball_lost && game.level_number == level_before) {
+    current_level(report, false).balls_lost += 1;
   }
   for (auto* record : {&b.waits, &b.random_requests})
     if (record->size() > RECORD_LIMIT) record->clear();
