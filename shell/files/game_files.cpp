@@ -153,9 +153,15 @@ std::string find_backdrop(const std::string& level_path, const std::string& back
   // Beside the level: the bare name when the level lies in the current folder.
   const std::string beside_level = folder_of(level_path) + backdrop;
   if (file_present(beside_level) || bundled_folder.empty()) return beside_level;
-  // A level of the player's, or a copy of a bundled one, may use a bundled backdrop without copying it.
+  // A level of the player's, or a copy of a bundled one, may use a bundled backdrop without copying it,
+  // or one of the sets that come with the game (a level sent in a link names those too).
   const std::string bundled = bundled_folder + backdrop;
-  return file_present(bundled) ? bundled : beside_level;
+  if (file_present(bundled)) return bundled;
+  for (const char* set : SHIPPED_SETS) {
+    const std::string in_set = bundled_folder + SETS_FOLDER + set + "/" + backdrop;
+    if (file_present(in_set)) return in_set;
+  }
+  return beside_level;
 }
 
 namespace {

@@ -43,6 +43,10 @@ std::string player_settings_folder();
 std::string player_levels_folder();
 
 // ---- level sets
+// The folder of level sets, below the game's own levels and the player's.
+inline constexpr const char* SETS_FOLDER = "sets/";
+// The sets that come with the game, each in its folder below the game's levels.
+inline constexpr const char* SHIPPED_SETS[] = {"eclair"};
 // The folder of the set a player names: a folder holding nivo1.zor, or the name of a set in the
 // player's sets folder or among those shipped with the game; "" when there is none.
 std::string find_level_set(const std::string& wanted);

@@ -14,7 +14,6 @@
 
 namespace {
 
-const char* const SETS_FOLDER = "sets/";
 const char* const SET_DESCRIPTION = "set.txt";
 constexpr std::size_t SET_TEXT_LIMIT = 200;  // bytes of a set.txt line shown in the list
 constexpr std::size_t RECORD_NAME_LIMIT = 40;

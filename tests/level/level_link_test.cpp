@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/files/game_files.h"
 #include "tests/support/harness.h"
+#include "tools/levels/level_tool.h"
 
 namespace {
 
@@ -73,6 +75,23 @@ TEST(LevelLink, HostileLinksAreRefusedWithTheirReason) {
     EXPECT_FALSE(read_level_link(c.link, out, name, refusal)) << c.what;
     EXPECT_NE(refusal.find(c.reason), std::string::npos) << c.what << ": " << refusal;
     EXPECT_TRUE(out.empty()) << c.what;
+  }
+}
+
+// A level opened from a link lies in a folder of its own: the backdrop it names is found among the
+// game's own, the bundled ones and those of the sets that come with the game, as the tool allows.
+TEST_F(GameTest, ALinkedLevelFindsTheBackdropsOfTheGameAndOfItsSets) {
+  const std::string game_folder = std::string(GAME_FOLDER) + "/";
+  struct Case {
+    std::string backdrop, found;
+  } cases[] = {
+      {"fond1.jpg", game_folder + "fond1.jpg"},
+      {"eclair3.jpg", game_folder + "sets/eclair/eclair3.jpg"},
+      {"absent.jpg", "lien/absent.jpg"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(find_backdrop("lien/nivo1.zor", c.backdrop, game_folder), c.found) << c.backdrop;
+    EXPECT_EQ(is_game_backdrop(c.backdrop, game_folder), c.backdrop != "absent.jpg") << c.backdrop;
   }
 }
 

@@ -2,6 +2,7 @@
 // the game, so that whoever opens the link has it too.
 #include <filesystem>
 
+#include "shell/files/game_files.h"
 #include "tools/levels/level_tool.h"
 
 bool is_game_backdrop(const std::string& backdrop, const std::string& bundled_folder) {
@@ -11,7 +12,7 @@ bool is_game_backdrop(const std::string& backdrop, const std::string& bundled_fo
   const std::filesystem::path folder(bundled_folder);
   std::error_code error;
   if (std::filesystem::is_regular_file(folder / backdrop, error)) return true;
-  for (const auto& set : std::filesystem::directory_iterator(folder / "sets", error))
-    if (std::filesystem::is_regular_file(set.path() / backdrop, error)) return true;
+  for (const char* set : SHIPPED_SETS)
+    if (std::filesystem::is_regular_file(folder / SETS_FOLDER / set / backdrop, error)) return true;
   return false;
 }
