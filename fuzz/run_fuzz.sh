@@ -1,11 +1,23 @@
 #!/bin/sh
 # Runs one fuzz target for a bounded time from a seed corpus made of the bundled levels and
-# small generated backdrops, or of the recorded games kept with the tests.
-# Usage: run_fuzz.sh TARGET WORK_FOLDER GAME_FOLDER BACKDROP_TOOL SECONDS [extra libFuzzer options]
+# small generated backdrops, of the recorded games kept with the tests and one of today's format
+# that carries its files, or of a small level set packed by the level tool.
+# Usage: run_fuzz.sh TARGET WORK_FOLDER GAME_FOLDER BACKDROP_TOOL RECORD_TOOL SECONDS [extra libFuzzer options]
 set -eu
-target=$1 work=$2 game=$3 painter=$4 seconds=$5
-shift 5
+target=$1 work=$2 game=$3 painter=$4 recorder=$5 seconds=$6
+shift 6
 mkdir -p "$work/corpus" "$work/seeds"
+
+# A small set: one level whose one brick the served ball meets, a small backdrop, a set.txt.
+small_set() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  printf 'field 800 600\nbricks 32 16\nbackdrop fond1.jpg\norigin 0 400\ngrid\n................1\nend\n' \
+    >"$1/nivo1.txt"
+  "$game/pavolta-levels" compile "$1/nivo1.txt" "$1/nivo1.zor" >/dev/null
+  "$painter" nebula 1 "$1/fond1.jpg" 40 30
+  printf 'Graine\nPavolta\nUn niveau pour les fuzzers\n' >"$1/set.txt"
+}
 case "$(basename "$target")" in
   fuzz_load_level)
     cp "$game"/nivo*.zor "$work/seeds/"
@@ -26,6 +38,13 @@ case "$(basename "$target")" in
     ;;
   fuzz_recording)
     cp "$(dirname "$0")"/../tests/recordings/*.pavrec "$work/seeds/" 2>/dev/null || true
+    # The kept ones hold digests only; today's recordings carry the level and backdrop they read.
+    small_set "$work/set"
+    "$recorder" "$work/set" "$work/seeds/carried-files.pavrec" 1 >/dev/null
+    ;;
+  fuzz_unpack)
+    small_set "$work/set"
+    "$game/pavolta-levels" pack "$work/set" "$work/seeds/set.zip" >/dev/null
     ;;
 esac
 cd "$work"

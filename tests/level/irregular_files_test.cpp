@@ -160,8 +160,13 @@ TEST_P(SpecialFileTest, AsTheSourceOfACompiledLevelCannotBeRead) {
   make_special("level.txt", GetParam().kind);
   const std::string tool = std::string(GAME_FOLDER) + "/pavolta-levels";
   // The memory bound ends a tool that reads an endless device into memory, as the time bound ends
-  // one that waits on a FIFO.
-  const int status = std::system(("sh -c 'ulimit -v 2000000; exec timeout " + std::to_string(BOUND_SECONDS) + " " +
+  // one that waits on a FIFO (a sanitized tool cannot start under it: the time bound is left).
+#if defined(PAVOLTA_SANITIZED)
+  const std::string memory_bound = "";
+#else
+  const std::string memory_bound = "ulimit -v 2000000; ";
+#endif
+  const int status = std::system(("sh -c '" + memory_bound + "exec timeout " + std::to_string(BOUND_SECONDS) + " " +
                                   tool + " compile level.txt level.zor' > out.txt 2>&1")
                                      .c_str());
   ASSERT_TRUE(WIFEXITED(status));
@@ -216,7 +221,9 @@ TEST(HugeLevelFile, TheToolReadsNoMoreOfItThanTheGame) {
     SCOPED_TRACE(command);
     const ToolRun run = run_tool_measured({command, path});
     EXPECT_EQ(run.status, 0) << "the level the game plays from that file";
+#if !defined(PAVOLTA_SANITIZED)  // a sanitizer keeps freed blocks aside: its peak says nothing of the tool
     EXPECT_LT(run.peak_kib, long(2 * FILE_READ_LIMIT / 1024)) << "KiB at the peak";
+#endif
   }
   std::filesystem::remove_all(folder);
 }

@@ -612,11 +612,11 @@ std::string padded_file_record(const Record& record, long long size) {
          signed_bytes((long long)packed.size()) + packed;
 }
 
-// pavolta-replay on `file` in a child whose address space is held to `kilobytes`: its exit status
-// (128 + the signal when one ended it), with what it printed.
+// pavolta-replay on `file` in a child whose address space is held to `kilobytes` (0: not held): its
+// exit status (128 + the signal when one ended it), with what it printed.
 int replay_tool_within(const std::string& file, long kilobytes, std::string& printed) {
-  const std::string command =
-      "ulimit -v " + std::to_string(kilobytes) + " && exec \"" REPLAY_TOOL "\" " + file + " >replay-out.txt 2>&1";
+  const std::string bound = kilobytes > 0 ? "ulimit -v " + std::to_string(kilobytes) + " && " : "";
+  const std::string command = bound + "exec \"" REPLAY_TOOL "\" " + file + " >replay-out.txt 2>&1";
   const int status = std::system(command.c_str());
   printed = read_file("replay-out.txt");
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -656,11 +656,13 @@ TEST_F(ReplayTest, FilesUnpackingPastTheLimitAreRefusedInTheMemoryOfAPlainReplay
   EXPECT_EQ(recording_mode(), RECORDING_OFF);
   recording_reset();
 
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's own memory leaves no room for an address space limit";
+  // Half of one file unpacked: room for a plain replay, none for the bomb's files (a sanitized tool,
+  // whose sanitizer alone takes terabytes of address space, is not held).
+#if defined(PAVOLTA_SANITIZED)
+  const long limit_kilobytes = 0;
 #else
-  // Half of one file unpacked: room for a plain replay, none for the bomb's files.
   const long limit_kilobytes = long(FILE_READ_LIMIT / 2 / 1024);
+#endif
   std::string printed;
   EXPECT_EQ(replay_tool_within(RECORDING, limit_kilobytes, printed), 0) << printed;
   EXPECT_NE(printed.find("level 1 (nivo1.zor)"), std::string::npos) << printed;
@@ -668,7 +670,6 @@ TEST_F(ReplayTest, FilesUnpackingPastTheLimitAreRefusedInTheMemoryOfAPlainReplay
   EXPECT_NE(printed.find("bomb.pavrec: Les fichiers de cette partie enregistree depassent 64 Mo"), std::string::npos)
       << printed;
   EXPECT_NE(printed.find("end: refused after 0 frames"), std::string::npos) << printed;
-#endif
 }
 
 // A game whose files pass what a replay takes is recorded up to the read that would pass it, said
