@@ -10,6 +10,8 @@
 #                                       that need no display, every kept recording replayed against
 #                                       its figures, and the package against the amd64 one
 #   bash scripts/arm64.sh --replay FILE...  prints what the arm64 pavolta-replay prints for each
+# For the tests the script also registers qemu-aarch64 with the kernel's binfmt_misc, so that
+# arm64 programs start as any other.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
