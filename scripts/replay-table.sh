@@ -16,7 +16,8 @@ replay_x86_64() { "$root/build/game/pavolta-replay" "$1" --dir "$root/build/game
 replay_arm64() { bash "$root/scripts/arm64.sh" --replay "$1"; }
 replay_windows() {
   [ -f "$root/scripts/windows.sh" ] || { echo "scripts/windows.sh is not there" >&2; return 77; }
-  bash "$root/scripts/windows.sh" --replay "$1" | tr -d '\r'
+  # A recording of an earlier version holds only digests of its levels: they are the bundled ones.
+  bash "$root/scripts/windows.sh" --replay "$1" --dir "$root/build/game" | tr -d '\r'
 }
 replay_chromium() {
   if [ ! -f "$work/web-built" ]; then
@@ -51,7 +52,7 @@ for platform in "${platforms[@]}"; do
       break
     elif [ "$status" -ne 0 ]; then
       echo "FAILED: $platform could not replay $(basename "$recording") (status $status):"
-      tail -20 "$report.err" "$report"
+      tail -n 20 "$report.err" "$report" || true
       echo failed >"$report.failed"
       failed=1
     fi
