@@ -14,26 +14,12 @@ const s = require('./support.js');
 const DESKTOP = process.env.PAVOLTA_DESKTOP_BUILD || path.join(s.ROOT, 'build');
 const GAME = path.join(DESKTOP, 'game');
 const RECORDINGS = path.join(s.ROOT, 'tests', 'recordings');
-const REPLAY_BOUND_S = 1200;
 
 // The per-level lines of the desktop replay tool's report.
 function desktopFigures(file) {
   const report = execFileSync(path.join(GAME, 'pavolta-replay'), [file, '--dir', GAME],
                               { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   return report.split('\n').filter((line) => /^(title|level \d+)/.test(line));
-}
-
-async function pageFigures(browser, server, address) {
-  const { page, problems } = await s.open(browser, `http://127.0.0.1:${server.address().port}/?replay=${address}&check`);
-  // A replay's own boxes go by themselves: a box that waits for OK is a refused replay.
-  await s.until(page, () => window.Module && (Module.pavoltaEnded || Module.pavoltaBoxOpen), REPLAY_BOUND_S,
-                'the replay to end');
-  const refusal = await page.evaluate(() => (Module.pavoltaBoxOpen ? document.getElementById('box').innerText : false));
-  assert.strictEqual(refusal, false, 'the page replays the recording');
-  const ended = await page.evaluate(() => Module.pavoltaEnded);
-  const figures = await page.evaluate(() => Module.pavoltaFigures || '');
-  await page.close();
-  return { ended, problems, lines: figures.split('\n').filter((line) => line.length > 0) };
 }
 
 let browser, server, scratch;
@@ -52,7 +38,7 @@ for (const name of fs.readdirSync(RECORDINGS).filter((file) => file.endsWith('.p
   test(`${name} replays in the page with the desktop's figures`, async () => {
     const expected = desktopFigures(path.join(RECORDINGS, name));
     assert.ok(expected.length >= 2, 'the desktop replay shows the title and a level');
-    const replayed = await pageFigures(browser, server, `recordings/${name}`);
+    const replayed = await s.replayInPage(browser, server, `recordings/${name}`);
     assert.deepStrictEqual(replayed.problems, []);
     assert.strictEqual(replayed.ended.status, 0);
     assert.deepStrictEqual(replayed.lines, expected);
@@ -65,7 +51,7 @@ test('a scripted game of the first three levels plays in the page without a cons
   server.extra = { '/scratch/three-levels.pavrec': file };
   const expected = desktopFigures(file);
   assert.ok(expected.some((line) => line.startsWith('level 4 ')), 'the scripted game reaches level 4');
-  const replayed = await pageFigures(browser, server, 'scratch/three-levels.pavrec');
+  const replayed = await s.replayInPage(browser, server, 'scratch/three-levels.pavrec');
   assert.deepStrictEqual(replayed.problems, []);
   assert.strictEqual(replayed.ended.status, 0);
   assert.deepStrictEqual(replayed.lines, expected);

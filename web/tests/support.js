@@ -88,4 +88,21 @@ async function canvasPixels(page) {
   });
 }
 
-module.exports = { ROOT, SITE, serve, launch, until, open, canvasPixels };
+const REPLAY_BOUND_S = 1200;
+
+// Replays the recording at `address` (on the test server) in the page's checking mode, as fast as
+// it can: the figures the page gives, how the game ended, and the console's problems.
+async function replayInPage(browser, server, address) {
+  const { page, problems } = await open(browser, `http://127.0.0.1:${server.address().port}/?replay=${address}&check`);
+  // A replay's own boxes go by themselves: a box that waits for OK is a refused replay.
+  await until(page, () => window.Module && (Module.pavoltaEnded || Module.pavoltaBoxOpen), REPLAY_BOUND_S,
+           'the replay to end');
+  const refusal = await page.evaluate(() => (Module.pavoltaBoxOpen ? document.getElementById('box').innerText : false));
+  if (refusal !== false) throw new Error('the page refused the recording: ' + refusal);
+  const ended = await page.evaluate(() => Module.pavoltaEnded);
+  const figures = await page.evaluate(() => Module.pavoltaFigures || '');
+  await page.close();
+  return { ended, problems, lines: figures.split('\n').filter((line) => line.length > 0) };
+}
+
+module.exports = { ROOT, SITE, serve, launch, until, open, canvasPixels, replayInPage };
