@@ -1,5 +1,6 @@
 // What the browser checks share: a static server for the built site on 127.0.0.1, headless
-// Chromium driven by puppeteer-core, and polling with generous bounds instead of fixed sleeps.
+// Chromium or Firefox driven by puppeteer-core, and polling with generous bounds instead of fixed
+// sleeps.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -38,7 +39,24 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// The browser the checks run in: Chromium (the default) or Firefox ESR, driven by the same tests;
+// Chromium over the DevTools protocol, Firefox over WebDriver BiDi.
+const BROWSER = process.env.PAVOLTA_BROWSER || 'chromium';
+const FIREFOX = BROWSER === 'firefox';
+
 async function launch() {
+  if (FIREFOX) {
+    return puppeteer.launch({
+      browser: 'firefox', executablePath: process.env.PAVOLTA_FIREFOX || '/usr/bin/firefox-esr', headless: true,
+      protocolTimeout: 600000, args: ['--width=1100', '--height=900'],
+      extraPrefsFirefox: {
+        // Sound without a click first, as Chromium's --autoplay-policy flag gives.
+        'media.autoplay.default': 0, 'media.autoplay.block-webaudio': false,
+        // A background tab keeps its timers running, as Chromium's background flags give.
+        'dom.min_background_timeout_value': 4, 'dom.timeout.enable_budget_timer_throttling': false,
+      },
+    });
+  }
   const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
                 '--window-size=1100,900', '--disable-background-timer-throttling',
                 '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
@@ -88,4 +106,4 @@ async function canvasPixels(page) {
   });
 }
 
-module.exports = { ROOT, SITE, serve, launch, until, open, canvasPixels };
+module.exports = { ROOT, SITE, BROWSER, FIREFOX, serve, launch, until, open, canvasPixels };
