@@ -11,10 +11,11 @@ const ROOT = path.resolve(__dirname, '..', '..');
 const SITE = process.env.PAVOLTA_WEB_SITE || path.join(ROOT, 'build-web', 'site');
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-                '.pavrec': 'application/octet-stream' };
+                '.pavrec': 'application/octet-stream', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
 
-// Serves the site, and the kept recordings under /recordings/.
-function serve() {
+// Serves the site (or another copy of it), and the kept recordings under /recordings/.
+function serve(site = SITE) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let file = decodeURIComponent(url.pathname);
@@ -25,7 +26,7 @@ function serve() {
       fs.createReadStream(server.extra[file]).pipe(response);
       return;
     }
-    const base = file.startsWith('/recordings/') ? path.join(ROOT, 'tests') : SITE;
+    const base = file.startsWith('/recordings/') ? path.join(ROOT, 'tests') : site;
     const full = path.normalize(path.join(base, file));
     if (!full.startsWith(base) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
       response.writeHead(404);
