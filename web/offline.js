@@ -12,8 +12,24 @@
     });
     worker.postMessage('version');
   }
-  workers.register('sw.js').then(function (registration) {
-    if (registration.waiting && workers.controller) {
+  function register() {
+    workers.register('sw.js').then(function () {
+      return workers.ready.then(function (ready) {
+        state.kept = true;
+        ask(workers.controller || ready.active);
+      });
+    }).catch(function (error) {
+      console.warn('Pavolta: the browser keeps no copy of the game for offline play (' + error.message + ')');
+    });
+  }
+  // Offered once the game has what it starts with, so that on a first visit the copy's download
+  // does not slow the game's own.
+  function registerOnceStarted() {
+    if (window.Module && (Module.calledRun || Module.pavoltaEnded)) register();
+    else setTimeout(registerOnceStarted, 200);
+  }
+  workers.getRegistration().then(function (registration) {
+    if (registration && registration.waiting && workers.controller) {
       var next = registration.waiting;
       next.addEventListener('statechange', function () {
         if (next.state === 'activated') window.location.reload();
@@ -21,11 +37,6 @@
       next.postMessage('take-over');
       return;
     }
-    return workers.ready.then(function (ready) {
-      state.kept = true;
-      ask(workers.controller || ready.active);
-    });
-  }).catch(function (error) {
-    console.warn('Pavolta: the browser keeps no copy of the game for offline play (' + error.message + ')');
+    registerOnceStarted();
   });
 })();

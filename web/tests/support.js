@@ -33,9 +33,15 @@ function serve(site = SITE) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(full)] || 'application/octet-stream',
-                              'Cache-Control': 'no-store' });
-    fs.createReadStream(full).pipe(response);
+    // As a static host serves the build's compressed copies to a browser that takes them.
+    const accepted = String(request.headers['accept-encoding'] || '');
+    const encoding = [['br', '.br'], ['gzip', '.gz']].find(([name, suffix]) =>
+      accepted.includes(name) && fs.existsSync(full + suffix));
+    const headers = { 'Content-Type': TYPES[path.extname(full)] || 'application/octet-stream',
+                      'Cache-Control': 'no-store', Vary: 'Accept-Encoding' };
+    if (encoding) headers['Content-Encoding'] = encoding[0];
+    response.writeHead(200, headers);
+    fs.createReadStream(encoding ? full + encoding[1] : full).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
