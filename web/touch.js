@@ -80,8 +80,13 @@
     toggle.setAttribute('aria-pressed', shown ? 'true' : 'false');
     fit();
   }
-  toggle.addEventListener('click', function () { showKeys(keys.hidden); });
-  toggle.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+  // Shown as the button goes down: the game may take the pointer as it comes up, and the click
+  // would then be the game's. A click with no pointer behind it is a screen reader's.
+  toggle.addEventListener('pointerdown', function (event) {
+    event.preventDefault();
+    showKeys(keys.hidden);
+  });
+  toggle.addEventListener('click', function (event) { if (event.detail === 0) showKeys(keys.hidden); });
   var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   function touched() {
     window.removeEventListener('touchstart', touched, true);
