@@ -115,12 +115,13 @@ test('the page fits a phone either way up, with buttons of a thumb\'s size besid
     assert.ok(shown.page[0] <= viewport.width && shown.page[1] <= viewport.height, 'nothing to scroll');
     assert.strictEqual(shown.touchAction, 'none');
     assert.strictEqual(shown.select, 'none');
-    const buttons = await page.$$eval('#keys button', (all) => all.map((b) => {
+    const buttons = await page.$$eval('#keys button, #keys-toggle, #sets-open', (all) => all.map((b) => {
       const r = b.getBoundingClientRect();
-      return { key: b.dataset.key, label: b.getAttribute('aria-label'), width: r.width, height: r.height,
+      return { key: b.dataset.key || b.id, label: b.getAttribute('aria-label') || b.textContent, width: r.width, height: r.height,
                left: r.left, top: r.top, right: r.right, bottom: r.bottom };
     }));
-    assert.deepStrictEqual(buttons.map((b) => b.key), ['Space', 'KeyC', 'KeyP', 'KeyM', 'PageUp', 'PageDown', 'F11']);
+    assert.deepStrictEqual(buttons.map((b) => b.key),
+                           ['sets-open', 'Space', 'KeyC', 'KeyP', 'KeyM', 'PageUp', 'PageDown', 'F11', 'keys-toggle']);
     for (const b of buttons) {
       assert.ok(b.width >= 44 && b.height >= 44, `${b.key} is ${b.width} x ${b.height}`);
       assert.ok(b.label && b.label.length > 1, `${b.key} is labelled`);
