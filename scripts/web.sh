@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds Pavolta for the browser into build-web/site/ (index.html, the .js, the .wasm and the
 # data), plus pavolta-web-VERSION.zip of that folder for a static host. Installs what is missing
-# (emscripten, chromium for the browser tests), fetches the Debian sources of SDL2, SDL2_ttf,
+# (emscripten, chromium and firefox-esr for the browser tests, brotli), fetches the Debian sources of SDL2, SDL2_ttf,
 # SDL2_mixer, freetype, HarfBuzz and libjpeg-turbo and builds them once for the browser into a
 # cache outside the build tree, kept until their versions change.
 #   bash scripts/web.sh             build
 #   bash scripts/web.sh --libs      only install and build the libraries (and zlib)
 #   bash scripts/web.sh --serve     build, then serve build-web/site/ on 127.0.0.1
-#   bash scripts/web.sh --test      build, then run the browser tests in headless Chromium
+#   bash scripts/web.sh --test      build, then run the browser tests in headless Chromium and
+#                                   in headless Firefox ESR
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,7 +21,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 install_packages() {
   bash "$root/scripts/install-deps.sh"
-  local packages=(emscripten chromium nodejs npm dpkg-dev python3 xz-utils) missing=() p
+  local packages=(emscripten chromium firefox-esr brotli nodejs npm dpkg-dev python3 xz-utils) missing=() p
   for p in "${packages[@]}"; do
     # A node from outside Debian (with its own npm) serves as well as Debian's.
     if { [ "$p" = nodejs ] || [ "$p" = npm ]; } && command -v "${p/nodejs/node}" >/dev/null; then
@@ -172,7 +173,7 @@ echo "Browser libraries: $prefix"
 
 # The drawn pictures, synthesised sounds, levels and backdrops come from the desktop build.
 # The browser tests compare with the desktop's replay tool and replay a game it records.
-desktop_targets=(pavolta_assets bundled_levels)
+desktop_targets=(pavolta_assets bundled_levels assetgen)
 [ "$mode" = --test ] && desktop_targets+=(pavolta-replay record_games)
 bash "$root/scripts/build.sh" "${desktop_targets[@]}"
 out=$root/build-web
@@ -192,7 +193,14 @@ if [ "$mode" = --test ]; then
     PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
     cp package-lock.json node_modules/.package-lock.json
   fi
-  exec node --test --test-concurrency=1 ./*.test.js
+  # The same tests in both browsers, one after the other; each says how long it took.
+  status=0
+  for browser in chromium firefox; do
+    started=$(date +%s)
+    PAVOLTA_BROWSER=$browser node --test --test-concurrency=1 ./*.test.js || status=1
+    echo "Browser tests in $browser: $(($(date +%s) - started)) s"
+  done
+  exit $status
 fi
 
 if [ "$mode" = --serve ]; then

@@ -26,6 +26,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   if (params.has('hold') && params.has('replay')) Module.pavoltaHoldFrame = Number(params.get('hold'));
   Module.pavoltaStorage = 'pending';  // 'kept', or 'refused' when the browser gives none
   Module.pavoltaSyncs = 0;            // completed writes to the browser's storage
+  Module.pavoltaSaveStore = saveStore;  // the page's own writes there (sets.js)
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };
 
@@ -55,9 +56,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   // Written through: a setting the game closes after writing it goes to the storage at once.
+  // A level set's own record of the highest level reached is a setting too.
+  function isSetting(name) { return SETTING_FILES.indexOf(name) >= 0 || /^reprise-[A-Za-z0-9_-]+\.txt$/.test(name); }
   function settingClosed(path) {
     var name = path.slice(GAME.length + 1);
-    if (SETTING_FILES.indexOf(name) < 0 || Module.pavoltaStorage !== 'kept') return;
+    if (!isSetting(name) || Module.pavoltaStorage !== 'kept') return;
     FS.mkdirTree(SETTINGS);
     copy(path, SETTINGS + '/' + name);
     saveStore();
@@ -103,6 +106,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
 
     var replay = replayBytes();
+    // The level set the page's list chose (sets.js), found by the game as --levels finds it; a
+    // recorded game keeps its own.
+    var set = !replay && window.pavoltaSets ? window.pavoltaSets.chosen() : '';
+    if (set) commandLine.push('--levels', set);
     if (replay) {
       addRunDependency('pavolta-replay');
       replay.then(function (bytes) {
@@ -120,8 +127,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // Everything is loaded: the kept settings and levels go into the game's folder, where it plays.
   Module.onRuntimeInitialized = function () {
     if (Module.pavoltaStorage === 'kept') {
-      SETTING_FILES.forEach(function (name) {
-        if (exists(SETTINGS + '/' + name)) copy(SETTINGS + '/' + name, GAME + '/' + name);
+      (exists(SETTINGS) ? FS.readdir(SETTINGS) : []).forEach(function (name) {
+        if (isSetting(name)) copy(SETTINGS + '/' + name, GAME + '/' + name);
       });
       if (exists(PLAYER_LEVELS)) {
         FS.readdir(PLAYER_LEVELS).forEach(function (name) {

@@ -1,10 +1,13 @@
 // The browser game's entry point: the desktop game's, and in a replay the figures a replay tells
 // itself by (per level the frames shown, the balls lost and the last frame's digest), published
 // to the page after every pass so that the page's checks can compare them with the desktop's.
+// Also the unpacking of a level set the player drops on the page.
 #include <emscripten.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/platform.h"
@@ -13,6 +16,7 @@
 #include "shell/state/game_state.h"
 #include "shell/files/game_files.h"
 #include "shell/main_loop.h"
+#include "tools/levels/level_tool.h"
 
 namespace {
 
@@ -76,6 +80,32 @@ void publish_figures() {
 }
 
 }  // namespace
+
+// A level set dropped on the page (a ZIP archive made by pavolta-levels pack), checked as the level
+// tool's unpack checks it, and written whole into `folder` or not at all. "" once it is there,
+// else why it was refused.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_unpack_set(const char* archive_file, const char* folder) {
+  static std::string refusal;
+  bool read = false;
+  const std::string archive = read_whole_file(archive_file, read);
+  std::vector<SetMember> members;
+  refusal = read ? "" : "cannot be read";
+  if (read && unpack_set(archive, members, refusal)) refusal = check_set_levels(members);
+  if (!refusal.empty()) return refusal.c_str();
+  const std::string scratch = std::string(folder) + ".unpacking";
+  std::error_code failure;
+  std::filesystem::remove_all(scratch, failure);
+  std::filesystem::create_directories(scratch, failure);
+  for (const SetMember& member : members)
+    if (!write_whole_file(scratch + "/" + member.name, member.bytes)) refusal = member.name + " cannot be written";
+  if (refusal.empty()) {
+    std::filesystem::remove_all(folder, failure);
+    std::filesystem::rename(scratch, folder, failure);
+    if (failure) refusal = "cannot be kept";
+  }
+  std::filesystem::remove_all(scratch, failure);
+  return refusal.c_str();
+}
 
 int main(int argument_count, char** arguments) {
   answer_command_line(argument_count, arguments);

@@ -88,3 +88,6 @@ echo "   backdrops: BMP $bmp_raw bytes ($bmp_gz gzipped), the same as JPEG (qual
 levels=0
 for level in "$web"/data/nivo*.zor; do levels=$((levels + $(stat -c %s "$level"))); done
 echo "   levels $levels bytes, font $(stat -c %s /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf) bytes ($(gz /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf) gzipped)"
+
+echo "== the page's start, throttled"
+(cd "$root/web/tests" && node "$here/start_bench.js" 3)

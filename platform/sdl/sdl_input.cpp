@@ -1,8 +1,11 @@
 // Keyboard and mouse on SDL. Every pending event is taken into small records, so a key tap or a
 // click that begins and ends between two readings is still seen once; the mouse is read in
-// relative mode, which also hides the system pointer and keeps it inside the window. What the
-// records hold at each reading goes to the input front as it is, with the pads (sdl_pad.cpp).
+// relative mode, which also hides the system pointer and keeps it inside the window. A finger on a
+// touch screen steers as the mouse does, by its own motion over the picture, and a tap is a click.
+// What the records hold at each reading goes to the input front as it is, with the pads
+// (sdl_pad.cpp).
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/input_front.h"
 #include "platform/platform.h"
@@ -19,6 +22,12 @@ struct InputRecord {
   bool button_down = false;
   bool button_clicked = false;  // went down since the last mouse reading
   bool pointer_taken = false;
+  // The finger that steers: the first one down, until it is lifted.
+  SDL_FingerID steering_finger = 0;
+  bool finger_steering = false;
+  Uint32 finger_down_at = 0;                   // SDL's milliseconds
+  float finger_travel = 0;                     // in window pixels, since it went down
+  float finger_rest_x = 0, finger_rest_y = 0;  // motion smaller than a pixel, kept for the next
 };
 
 InputRecord input;
@@ -41,6 +50,42 @@ void take_key(const SDL_KeyboardEvent& key, bool down) {
     }
   }
   input.key_down[code] = down;
+}
+
+// A finger lifted soon after it went down, having hardly moved, is a tap: the click that serves
+// the ball and fires. A finger that moved is a drag, which only steers.
+constexpr Uint32 TAP_MS = 350;
+constexpr float TAP_TRAVEL = 12;  // window pixels
+
+// Where the finger lands is not a move: the paddle answers the finger's motion from there, over
+// the picture as shown (the finger's motion is a share of the window's size), as far as it goes.
+void take_finger(const SDL_Event& event) {
+  const SDL_TouchFingerEvent& finger = event.tfinger;
+  if (event.type == SDL_FINGERDOWN) {
+    if (input.finger_steering) return;
+    input.finger_steering = true;
+    input.steering_finger = finger.fingerId;
+    input.finger_down_at = finger.timestamp;
+    input.finger_travel = 0;
+    input.finger_rest_x = input.finger_rest_y = 0;
+    return;
+  }
+  if (!input.finger_steering || finger.fingerId != input.steering_finger) return;
+  int width = 0, height = 0;
+  if (SDL_Window* window = sdl_devices().window) SDL_GetWindowSize(window, &width, &height);
+  const float dx = finger.dx * float(width) + input.finger_rest_x;
+  const float dy = finger.dy * float(height) + input.finger_rest_y;
+  const int whole_x = int(std::trunc(dx)), whole_y = int(std::trunc(dy));
+  input.finger_rest_x = dx - float(whole_x);
+  input.finger_rest_y = dy - float(whole_y);
+  input.motion_x += whole_x;
+  input.motion_y += whole_y;
+  input.finger_travel += std::hypot(finger.dx * float(width), finger.dy * float(height));
+  if (event.type == SDL_FINGERUP) {
+    input.finger_steering = false;
+    if (finger.timestamp - input.finger_down_at <= TAP_MS && input.finger_travel <= TAP_TRAVEL)
+      input.button_clicked = true;
+  }
 }
 
 void take_window_event(int what) {
@@ -85,6 +130,11 @@ void take_event(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) input.button_down = false;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      take_finger(event);
       break;
     case SDL_WINDOWEVENT:
       take_window_event(event.window.event);

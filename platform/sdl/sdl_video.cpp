@@ -110,6 +110,9 @@ void choose_present_path() {
   // Ctrl+C in the terminal and a system shutdown must still end the game: SDL would turn them
   // into close requests, which the game ignores.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A finger steers by its own motion (sdl_input.cpp): as a mouse, SDL would first jump the
+  // pointer to where the finger lands.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 }
 
 // Where the picture lands in an output of this size: the whole of it in a window, which the

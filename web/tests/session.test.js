@@ -77,7 +77,7 @@ test('a played session: box, Space, launch, speed key, and the setting kept acro
   const before = await speedFile(page);  // none yet on a first visit
   assert.ok((await brickBandLit(page)) < 0.2, 'the title screen is shown');
 
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   const deadline = Date.now() + 60000;
   while ((await brickBandLit(page)) < 0.8) {
     assert.ok(Date.now() < deadline, 'level 1 is shown after Space');
@@ -112,7 +112,7 @@ test('the keys the game reads never reach the browser', async () => {
     window.keysSeen = [];
     window.addEventListener('keydown', (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
   });
-  const keys = ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'PageDown', 'PageUp', 'Space', 'Home', 'End'];
+  const keys = ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'PageDown', 'PageUp', ' ', 'Home', 'End'];
   for (const key of keys) await page.keyboard.press(key);
   const seen = await s.until(page, (count) => window.keysSeen.length >= count && window.keysSeen, 30,
                              'the keys', keys.length);
@@ -144,7 +144,7 @@ test('Escape ends the game; the page says so and a click starts it again', async
   await openBox(page);
   await page.keyboard.press('Enter');
   await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   const deadline = Date.now() + 60000;
   while ((await brickBandLit(page)) < 0.8) {
     assert.ok(Date.now() < deadline, 'level 1 is shown after Space');
@@ -177,7 +177,7 @@ test('sizes, fullscreen through the browser, and the pause on a hidden tab', asy
   await openBox(page);
   await page.keyboard.press('Enter');
   await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   const deadline = Date.now() + 60000;
   while ((await brickBandLit(page)) < 0.8) {
     assert.ok(Date.now() < deadline, 'level 1 is shown after Space');
@@ -216,7 +216,7 @@ test('sizes, fullscreen through the browser, and the pause on a hidden tab', asy
   }
   await page.bringToFront();
   await s.until(page, () => !document.hidden, 30, 'the tab to be shown');
-  await tap(page, 'Space');
+  await tap(page, ' ');
   changed = false;
   for (let i = 0; i < 50 && !changed; ++i) {
     await new Promise((resolve) => setTimeout(resolve, 50));
@@ -256,7 +256,7 @@ test('a dropped level is played instead of the bundled one of its number, and ke
   await s.until(page, () => Module.pavoltaSyncs > 0, 30, 'the level to be kept');
   await page.keyboard.press('Enter');
   await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   // The dropped level: one brick, no backdrop, where the bundled one would show its rows.
   const deadline = Date.now() + 30000;
   let lit = 1;
@@ -286,7 +286,7 @@ test('?record offers the game as a download once it ends, and a dropped recordin
   await openBox(page);
   await page.keyboard.press('Enter');
   await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   const deadline = Date.now() + 60000;
   while ((await brickBandLit(page)) < 0.8) {
     assert.ok(Date.now() < deadline, 'level 1 is shown after Space');

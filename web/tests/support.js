@@ -1,5 +1,6 @@
 // What the browser checks share: a static server for the built site on 127.0.0.1, headless
-// Chromium driven by puppeteer-core, and polling with generous bounds instead of fixed sleeps.
+// Chromium or Firefox driven by puppeteer-core, and polling with generous bounds instead of fixed
+// sleeps.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -10,10 +11,11 @@ const ROOT = path.resolve(__dirname, '..', '..');
 const SITE = process.env.PAVOLTA_WEB_SITE || path.join(ROOT, 'build-web', 'site');
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-                '.pavrec': 'application/octet-stream' };
+                '.pavrec': 'application/octet-stream', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
 
-// Serves the site, and the kept recordings under /recordings/.
-function serve() {
+// Serves the site (or another copy of it), and the kept recordings under /recordings/.
+function serve(site = SITE) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let file = decodeURIComponent(url.pathname);
@@ -24,21 +26,44 @@ function serve() {
       fs.createReadStream(server.extra[file]).pipe(response);
       return;
     }
-    const base = file.startsWith('/recordings/') ? path.join(ROOT, 'tests') : SITE;
+    const base = file.startsWith('/recordings/') ? path.join(ROOT, 'tests') : site;
     const full = path.normalize(path.join(base, file));
     if (!full.startsWith(base) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(full)] || 'application/octet-stream',
-                              'Cache-Control': 'no-store' });
-    fs.createReadStream(full).pipe(response);
+    // As a static host serves the build's compressed copies to a browser that takes them.
+    const accepted = String(request.headers['accept-encoding'] || '');
+    const encoding = [['br', '.br'], ['gzip', '.gz']].find(([name, suffix]) =>
+      accepted.includes(name) && fs.existsSync(full + suffix));
+    const headers = { 'Content-Type': TYPES[path.extname(full)] || 'application/octet-stream',
+                      'Cache-Control': 'no-store', Vary: 'Accept-Encoding' };
+    if (encoding) headers['Content-Encoding'] = encoding[0];
+    response.writeHead(200, headers);
+    fs.createReadStream(encoding ? full + encoding[1] : full).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// The browser the checks run in: Chromium (the default) or Firefox ESR, driven by the same tests;
+// Chromium over the DevTools protocol, Firefox over WebDriver BiDi.
+const BROWSER = process.env.PAVOLTA_BROWSER || 'chromium';
+const FIREFOX = BROWSER === 'firefox';
+
 async function launch() {
+  if (FIREFOX) {
+    return puppeteer.launch({
+      browser: 'firefox', executablePath: process.env.PAVOLTA_FIREFOX || '/usr/bin/firefox-esr', headless: true,
+      protocolTimeout: 600000, args: ['--width=1100', '--height=900'],
+      extraPrefsFirefox: {
+        // Sound without a click first, as Chromium's --autoplay-policy flag gives.
+        'media.autoplay.default': 0, 'media.autoplay.block-webaudio': false,
+        // A background tab keeps its timers running, as Chromium's background flags give.
+        'dom.min_background_timeout_value': 4, 'dom.timeout.enable_budget_timer_throttling': false,
+      },
+    });
+  }
   const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
                 '--window-size=1100,900', '--disable-background-timer-throttling',
                 '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
@@ -105,4 +130,4 @@ async function replayInPage(browser, server, address) {
   return { ended, problems, lines: figures.split('\n').filter((line) => line.length > 0) };
 }
 
-module.exports = { ROOT, SITE, serve, launch, until, open, canvasPixels, replayInPage };
+module.exports = { ROOT, SITE, BROWSER, FIREFOX, serve, launch, until, open, canvasPixels, replayInPage };
