@@ -19,7 +19,7 @@ struct SdlDevices {
   SDL_Surface* last_window_surface = nullptr;  // the window surface the last flip drew into
   int last_surface_width = 0, last_surface_height = 0;
   bool window_changed = true;          // resized, uncovered or fullscreen changed: bars and all go out again
-  int windowed_x = 0, windowed_y = 0;  // client place and size given back when fullscreen ends
+  int windowed_x = 0, windowed_y = 0;  // frame corner and client size given back when fullscreen ends
   int windowed_width = 0, windowed_height = 0;
   bool focus_seen = false;   // the window has had the keyboard focus at least once
   bool focused = false;      // it has it now
