@@ -8,7 +8,7 @@ packages=(
   libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev
   xvfb xfonts-base xdotool xclip imagemagick x11-utils sox python3
-  openbox zenity
+  openbox metacity zenity
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream lintian dpkg-dev man-db file
 )

@@ -22,12 +22,14 @@ struct SdlDevices {
   SDL_Surface* last_window_surface = nullptr;  // the window surface the last flip drew into
   int last_surface_width = 0, last_surface_height = 0;
   bool window_changed = true;          // resized, uncovered or fullscreen changed: bars and all go out again
-  int windowed_x = 0, windowed_y = 0;  // client place and size given back when fullscreen ends
+  int windowed_x = 0, windowed_y = 0;  // frame corner and client size given back when fullscreen ends
   int windowed_width = 0, windowed_height = 0;
-  bool focus_seen = false;   // the window has had the keyboard focus at least once
-  bool focused = false;      // it has it now
-  bool repaint_due = false;  // uncovered or resized since the window last got a picture
-  bool flipping = false;     // a flip is taking the events: its own picture follows
+  bool frame_place_due = false;     // back from fullscreen, the frame not seen back yet
+  Uint64 frame_place_deadline = 0;  // SDL ticks after which no frame is waited for
+  bool focus_seen = false;          // the window has had the keyboard focus at least once
+  bool focused = false;             // it has it now
+  bool repaint_due = false;         // uncovered or resized since the window last got a picture
+  bool flipping = false;            // a flip is taking the events: its own picture follows
 };
 
 SdlDevices& sdl_devices();
@@ -37,6 +39,8 @@ bool bring_up_video();
 // Empties SDL's event queue into the keyboard and mouse records; a window uncovered or resized gets
 // the last frame again at once, so it stays whole while the game is paused or shows a box.
 void take_pending_events();
+// Back from fullscreen, puts the frame where it was once the window manager has given it back.
+void settle_frame_place();
 // Asks the window manager for a title bar, close button and sizing border, without minimise or maximise.
 void ask_for_move_resize_close(SDL_Window* window);
 // Frees the window, its renderer or surface view.

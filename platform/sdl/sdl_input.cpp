@@ -151,6 +151,7 @@ void take_pending_events() {
   if (!sdl_devices().video_ready) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) take_event(event);
+  settle_frame_place();
   SdlDevices& d = sdl_devices();
   if (d.repaint_due && !d.flipping) repaint_last_frame();
   d.repaint_due = false;

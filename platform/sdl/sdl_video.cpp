@@ -398,33 +398,68 @@ void platform_set_client_size(int width, int height) {
   if (w != width || h != height) SDL_SetWindowSize(d.window, std::max(1, width), std::max(1, height));
 }
 
+namespace {
+
+// Puts the frame's outer corner at (x, y). SDL places the client area and takes the frame's size
+// off again when it asks the window manager, both with the frame size it last heard of (none just
+// after fullscreen, until the window manager says the frame is back): added here with the same
+// figure, so the request names the frame's corner whatever SDL knows (without a window manager
+// there is no frame).
+void place_frame(SDL_Window* window, int x, int y) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = 0;
+  SDL_SetWindowPosition(window, x + left, y + top);
+}
+
+}  // namespace
+
 void platform_move_window(int x, int y) {
   SdlDevices& d = sdl_devices();
   if (!d.window) return;
-  // SDL places the client area; the game places the outer corner, so add the frame's size
-  // where the window manager tells it (without a window manager there is no frame).
+  // The place the frame gets back when fullscreen ends, or once the frame is back after it.
+  d.windowed_x = x;
+  d.windowed_y = y;
+  if (!is_fullscreen(d.window)) place_frame(d.window, x, y);
+}
+
+void settle_frame_place() {
+  SdlDevices& d = sdl_devices();
+  if (!d.frame_place_due || !d.window || is_fullscreen(d.window)) return;
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(d.window, &top, &left, &bottom, &right) != 0) top = left = 0;
-  if (is_fullscreen(d.window)) {
-    // The place the window gets back when fullscreen ends.
-    d.windowed_x = x + left;
-    d.windowed_y = y + top;
-    return;
-  }
-  SDL_SetWindowPosition(d.window, x + left, y + top);
+  if (SDL_GetWindowBordersSize(d.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  // Without a window manager no frame ever comes: the place asked at once was right.
+  if (top == 0 && left == 0 && bottom == 0 && right == 0 && SDL_GetTicks64() < d.frame_place_deadline) return;
+  d.frame_place_due = false;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(d.window, &x, &y);
+  if (x - left != d.windowed_x || y - top != d.windowed_y) place_frame(d.window, d.windowed_x, d.windowed_y);
 }
 
 void platform_set_fullscreen(int on) {
   SdlDevices& d = sdl_devices();
   if (!d.window || (on != 0) == is_fullscreen(d.window)) return;
   if (on) {
-    SDL_GetWindowPosition(d.window, &d.windowed_x, &d.windowed_y);
-    SDL_GetWindowSize(d.window, &d.windowed_width, &d.windowed_height);
+    // The frame's corner, measured while the window still has its frame: a fullscreen window has
+    // none, and a client place given back then would put the frame a title bar lower. Back from
+    // fullscreen a moment ago, the frame may not be back yet: the corner kept then still holds.
+    if (!d.frame_place_due) {
+      int x = 0, y = 0, top = 0, left = 0, bottom = 0, right = 0;
+      SDL_GetWindowPosition(d.window, &x, &y);
+      if (SDL_GetWindowBordersSize(d.window, &top, &left, &bottom, &right) != 0) top = left = 0;
+      d.windowed_x = x - left;
+      d.windowed_y = y - top;
+      SDL_GetWindowSize(d.window, &d.windowed_width, &d.windowed_height);
+    }
+    d.frame_place_due = false;
     SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(d.window, 0);
     SDL_SetWindowSize(d.window, std::max(1, d.windowed_width), std::max(1, d.windowed_height));
-    SDL_SetWindowPosition(d.window, d.windowed_x, d.windowed_y);
+    place_frame(d.window, d.windowed_x, d.windowed_y);
+    // A window manager that is slow to give the frame back may take that request for the
+    // frameless window's and put the frame above where it was: placed again once it is back.
+    d.frame_place_due = true;
+    d.frame_place_deadline = SDL_GetTicks64() + 1000;
   }
   d.window_changed = true;
 }

@@ -317,8 +317,143 @@ TEST(BuiltinSounds, StartAndEndInSilenceWithoutOffsetOrClipping) {
     double sum = 0;
     for (int v : w.samples) peak = std::max(peak, std::abs(v)), sum += v;
     EXPECT_LT(peak, full * 95 / 100);  // headroom: never at full scale
-    EXPECT_GT(peak, full / 2);         // and clearly audible
+    EXPECT_GT(peak, full / 8);         // and well above the 8-bit sounds' grain
     EXPECT_LT(std::fabs(sum / double(w.samples.size())), full * 0.005);
+  }
+}
+
+// The sounds as the mixer gets them: 16-bit values at the mixing rate, by linear interpolation
+// (which never overshoots the samples; the margins below leave room for a resampler's ripple).
+std::vector<double> at_mixing_rate(const EmbeddedFile& file) {
+  const Wave w = read_wave(file);
+  const double scale = w.bits == 8 ? 256.0 : 1.0;
+  std::vector<double> out;
+  const double step = double(w.rate) / 44100;
+  for (double at = 0; at + 1 < double(w.samples.size()); at += step) {
+    const std::size_t i = std::size_t(at);
+    out.push_back(scale * (w.samples[i] + (w.samples[i + 1] - w.samples[i]) * (at - double(i))));
+  }
+  return out;
+}
+
+// Sounds 7 and 8 are registered and never played.
+bool played(int number) { return number != 7 && number != 8; }
+
+TEST(BuiltinSounds, AnySoundsTheGameStartsTogetherMixBelowFullScale) {
+  // One frame can start nearly every sound: a paddle-end bounce (4 and 1) that ends the big and
+  // the free paddle (5, 16) and leaves the autopilot one bounce (11), a capsule caught (6, 10, 13
+  // or 4), both chimes coming round (13, 15), the piercing ball at a brick by the wall (2, 3, 12)
+  // or an indestructible one (9), a missile spent on a brick or an atom (14, 3, 17). The mixer
+  // starts them on the same sample and adds them, so whichever of them start together, the worst
+  // case at every instant is all those swinging the same way at once.
+  std::vector<std::vector<double>> sounds;
+  for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i)
+    if (played(BUILTIN_SOUNDS[i].number)) sounds.push_back(at_mixing_rate(BUILTIN_SOUNDS[i]));
+  ASSERT_EQ(sounds.size(), 15u);
+  std::size_t longest = 0;
+  for (const auto& sound : sounds) longest = std::max(longest, sound.size());
+  double worst = 0;
+  std::size_t worst_at = 0;
+  for (std::size_t t = 0; t < longest; ++t) {
+    double up = 0, down = 0;
+    for (const auto& sound : sounds)
+      if (t < sound.size()) (sound[t] > 0 ? up : down) += std::fabs(sound[t]);
+    if (std::max(up, down) > worst) worst = std::max(up, down), worst_at = t;
+  }
+  const double full = 32767;
+  EXPECT_LT(worst, full * 0.891) << "the worst mix peaks at " << 20 * std::log10(worst / full) << " dBFS, "
+                                 << worst_at * 1000 / 44100 << " ms in";
+  // Each sound keeps its loudness beside the others: all peak at the same level.
+  int lowest = 1 << 20, highest = 0;
+  for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i) {
+    const Wave w = read_wave(BUILTIN_SOUNDS[i]);
+    int peak = 0;
+    for (int v : w.samples) peak = std::max(peak, std::abs(v) * (w.bits == 8 ? 256 : 1));
+    lowest = std::min(lowest, peak), highest = std::max(highest, peak);
+  }
+  EXPECT_LT(double(highest) / lowest, 1.06) << "peaks from " << lowest << " to " << highest;
+}
+
+// A second-order high-pass (the audio-cookbook filter, as sox's `highpass`).
+std::vector<double> high_pass(const std::vector<double>& in, double frequency, double rate) {
+  const double w = 2 * 3.141592653589793 * frequency / rate, alpha = std::sin(w) / (2 * std::sqrt(0.5));
+  const double a0 = 1 + alpha, b0 = (1 + std::cos(w)) / 2 / a0, b1 = -(1 + std::cos(w)) / a0;
+  const double a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
+  std::vector<double> out;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  for (double x : in) {
+    const double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1, x1 = x, y2 = y1, y1 = y;
+    out.push_back(y);
+  }
+  return out;
+}
+
+double rms(const std::vector<double>& s, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t i = from; i < to && i < s.size(); ++i) sum += s[i] * s[i];
+  return std::sqrt(sum / double(std::max<std::size_t>(1, std::min(to, s.size()) - from))) + 1e-9;
+}
+
+std::vector<double> samples_of(const Wave& w) { return std::vector<double>(w.samples.begin(), w.samples.end()); }
+
+TEST(BuiltinSounds, EveryPlayedSoundIsHeardOnSmallSpeakers) {
+  // A laptop's or a phone's speaker gives little below 400 Hz: two high-passes there.
+  for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i) {
+    if (!played(SOUND_SPECS[i].number)) continue;
+    const Wave w = read_wave(BUILTIN_SOUNDS[i]);
+    const std::vector<double> full = samples_of(w);
+    const std::vector<double> small = high_pass(high_pass(full, 400, w.rate), 400, w.rate);
+    const double lost = 20 * std::log10(rms(full, 0, full.size()) / rms(small, 0, small.size()));
+    EXPECT_LT(lost, 6.0) << "sound " << SOUND_SPECS[i].number << " loses " << lost << " dB on a small speaker";
+  }
+}
+
+// The pitch of a stretch of sound: the lag between 1/1000 and 1/40 s at which it best matches itself.
+double pitch(const std::vector<double>& s, int rate, double from, double to) {
+  const std::size_t a = std::size_t(from * rate), b = std::size_t(to * rate);
+  double best = -1, best_lag = 1;
+  for (int lag = rate / 1000; lag <= rate / 40; ++lag) {
+    double xy = 0, xx = 0, yy = 0;
+    for (std::size_t i = a; i + lag < b; ++i) xy += s[i] * s[i + lag], xx += s[i] * s[i], yy += s[i + lag] * s[i + lag];
+    const double match = xy / std::sqrt(xx * yy + 1e-9);
+    if (match > best) best = match, best_lag = lag;
+  }
+  return rate / best_lag;
+}
+
+TEST(BuiltinSounds, TheLostBallFalls) {
+  const Wave w = read_wave(BUILTIN_SOUNDS[1]);
+  ASSERT_EQ(SOUND_SPECS[1].number, 2);
+  const std::vector<double> s = samples_of(w);
+  const double early = pitch(s, w.rate, 0.02, 0.08), late = pitch(s, w.rate, 0.17, 0.23);
+  EXPECT_GT(early, late * 1.8) << "from " << early << " Hz to " << late << " Hz";
+}
+
+TEST(BuiltinSounds, NotesComeInWithoutAClick) {
+  // Where each note of the tunes that change notes starts, in seconds (their notes are bright
+  // enough to be judged above 5 kHz). A note that starts at full strength
+  // splashes high frequencies that its first milliseconds then lack; one that comes in over a
+  // few milliseconds has less above 5 kHz in its first 3 ms than just after.
+  struct Notes {
+    int number;
+    std::vector<double> starts;
+  };
+  const Notes tunes[] = {
+      {4, {0, 0.055}}, {6, {0, 0.075, 0.15}}, {10, {0, 0.08, 0.16, 0.24, 0.32, 0.40}}, {15, {0, 0.1, 0.2}}};
+  for (const Notes& tune : tunes) {
+    const SoundSpec& spec = SOUND_SPECS[tune.number - 1];
+    ASSERT_EQ(spec.number, tune.number);
+    const std::vector<float> made = synthesize_sound(spec);
+    const std::vector<double> high =
+        high_pass(high_pass(std::vector<double>(made.begin(), made.end()), 5000, spec.rate), 5000, spec.rate);
+    for (double start : tune.starts) {
+      const auto at = [&](double seconds) { return std::size_t((start + seconds) * spec.rate); };
+      const double onset = rms(high, at(0), at(0.003)), after = rms(high, at(0.006), at(0.012));
+      EXPECT_LT(20 * std::log10(onset / after), -4.0)
+          << "sound " << spec.number << ", the note at " << start
+          << " s starts with a click: " << 20 * std::log10(onset / after) << " dB";
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 // What a player hears when sounds meet in one frame, recorded from the real sound backend by
-// SDL's disk audio driver: two numbers mix, and one number played twice is heard once from its
-// start. The recording is matched against the built-in sounds themselves.
+// SDL's disk audio driver: two numbers mix, one number played twice is heard once from its
+// start, and a sound started again or switched off ends without a click. The recording is
+// matched against the built-in sounds themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -151,6 +153,64 @@ TEST(SoundMixing, OneNumberTwiceInOneFrameIsHeardOnceFromItsStart) {
   // It starts from the beginning: the first milliseconds of the recording match the sound's own.
   const Signal opening(tick.begin(), tick.begin() + SOUND_RATE / 100);
   EXPECT_NEAR(dot(recording, lag, opening) / energy(opening), 1.0, 0.2);
+}
+
+// Waits until `seconds` more of output have been recorded.
+void record_on(double seconds) {
+  const long wanted = recorded_bytes() + long(seconds * SOUND_RATE) * 2 * SOUND_CHANNELS;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (recorded_bytes() < wanted && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// What the recording holds above 13 kHz: the sounds, made at 22050 and 11025 Hz, hold nothing
+// there, while a waveform cut dead splashes over the whole band. Two second-order high-passes.
+double loudest_above_13_khz(const Signal& s) {
+  const double w = 2 * 3.141592653589793 * 13000 / SOUND_RATE, alpha = std::sin(w) / (2 * std::sqrt(0.5));
+  const double a0 = 1 + alpha, b0 = (1 + std::cos(w)) / 2 / a0, b1 = -(1 + std::cos(w)) / a0;
+  const double a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
+  Signal once = s, twice;
+  for (Signal* out : {&once, &twice}) {
+    const Signal in = out == &once ? s : once;
+    out->clear();
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double x : in) {
+      const double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y;
+      out->push_back(y);
+    }
+  }
+  double loudest = 0;
+  for (double v : twice) loudest = std::max(loudest, std::fabs(v));
+  return loudest;
+}
+
+TEST(SoundMixing, SoundsStartedAgainOrSwitchedOffEndWithoutAClick) {
+  // Long sounds near their loudest: the paddle's boing, the autopilot's chime, the pink tune,
+  // each started again 60 ms in, then all switched off 60 ms later, as M does.
+  std::error_code ignored;
+  std::filesystem::remove(recording_path(), ignored);
+  ASSERT_FALSE(recording_path().empty()) << "run with SDL_AUDIODRIVER=disk and SDL_DISKAUDIOFILE set, as ctest does";
+  ASSERT_EQ(platform_init_sound(), 1);
+  for (int i = 0; i < BUILTIN_SOUND_COUNT; ++i)
+    sound_register_wav(BUILTIN_SOUNDS[i].number, BUILTIN_SOUNDS[i].data, BUILTIN_SOUNDS[i].size);
+  for (int number : {1, 13, 10}) sound_play(number);
+  record_on(0.06);
+  for (int number : {1, 13, 10}) sound_play(number);
+  record_on(0.06);
+  sound_stop_all();
+  record_on(0.2);
+  close_sound();
+  const Signal recording = read_recording();
+  const std::size_t start = first_sound(recording);
+  ASSERT_LT(start, recording.size()) << "nothing was heard";
+  double last = 0;
+  for (std::size_t i = start; i < recording.size(); ++i)
+    if (recording[i] != 0) last = double(i);
+  EXPECT_LT((last - double(start)) / SOUND_RATE, 0.3) << "the switch did not stop the sounds";
+  // Faded out, the voices leave that band nearly empty (about 30 of 32767 here); cut dead
+  // mid-waveform, they splash to about 900.
+  EXPECT_LT(loudest_above_13_khz(recording), 150.0);
 }
 
 }  // namespace

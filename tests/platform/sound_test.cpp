@@ -1,5 +1,6 @@
 // The real sound service, its output recorded to a file: playing a number stops that number's
-// voice and starts it again from the beginning, and different numbers mix. Each case runs the
+// voice, fading it out over a few milliseconds, and starts it again from the beginning; the sound
+// switch fades every voice out the same way; and different numbers mix. Each case runs the
 // sound service in a child process that ends through platform_exit, which closes the recording.
 // SOUND_TEST_CAPTURE names the file the sound output is recorded in.
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +53,13 @@ std::vector<unsigned char> wave_image(const std::vector<int16_t>& samples) {
 std::vector<int16_t> ramp(int length) {
   std::vector<int16_t> samples;
   for (int i = 1; i <= length; ++i) samples.push_back(int16_t(i));
+  return samples;
+}
+
+std::vector<int16_t> sine(int length, double frequency, int amplitude) {
+  std::vector<int16_t> samples;
+  for (int i = 0; i < length; ++i)
+    samples.push_back(int16_t(std::lround(amplitude * std::sin(6.283185307179586 * frequency * i / SOUND_RATE))));
   return samples;
 }
 
@@ -110,6 +120,17 @@ bool heard_after(long offset) {
   return false;
 }
 
+// The largest step between two neighbouring samples of the recording, from `from` to `to`.
+int largest_step(const std::vector<int>& samples, std::size_t from, std::size_t to) {
+  int largest = 0;
+  for (std::size_t i = from + 1; i < to && i < samples.size(); ++i)
+    largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
+  return largest;
+}
+
+// A stopped voice fades out within this many frames (a few milliseconds) instead of stopping dead.
+constexpr int FADE_BOUND = SOUND_RATE / 100;
+
 TEST(SdlSound, PlayingANumberAgainRestartsItFromTheStart) {
   ASSERT_FALSE(capture_file().empty()) << "SOUND_TEST_CAPTURE is not set";
   const std::vector<unsigned char> image = wave_image(ramp(RAMP_LENGTH));
@@ -129,23 +150,68 @@ TEST(SdlSound, PlayingANumberAgainRestartsItFromTheStart) {
       RAMP_LENGTH);
   ASSERT_EQ(status, 0);
 
-  // The ramp counts 1, 2, 3...: a sample that is neither the next step nor a fresh 1 means two
-  // voices of the same number were heard at once.
+  // The ramp counts 1, 2, 3...: the first voice counts up until the second play, then fades out
+  // over a few milliseconds while the second counts from 1 again, and the second alone reaches
+  // the end, once.
   const std::vector<int> samples = recorded_samples();
   ASSERT_GT(samples.size(), std::size_t(RAMP_LENGTH));
-  int starts = 0, complete_runs = 0, previous = 0, bad_steps = 0;
-  for (int s : samples) {
-    if (s == 1)
-      ++starts;
-    else if (s != 0 && s != previous + 1)
-      ++bad_steps;
-    if (s == RAMP_LENGTH) ++complete_runs;
-    previous = s;
-  }
-  EXPECT_EQ(bad_steps, 0);
-  EXPECT_EQ(starts, 2) << "the second play, made while the first was heard, starts the sound again";
+  std::size_t first = 0;
+  while (first < samples.size() && samples[first] != 1) ++first;
+  std::size_t end = first;
+  while (end < samples.size() && samples[end] != RAMP_LENGTH) ++end;
+  ASSERT_LT(end, samples.size()) << "the sound is never heard to its end";
+  ASSERT_GT(end, std::size_t(RAMP_LENGTH)) << "the second play did not start the sound again";
+  const std::size_t second = end - (RAMP_LENGTH - 1);  // where the voice heard to the end began
+  ASSERT_GT(second, first + FADE_BOUND) << "the second play came too early to judge the first voice's end";
+  int complete_runs = 0;
+  for (int s : samples) complete_runs += s == RAMP_LENGTH;
   EXPECT_EQ(complete_runs, 1) << "the sound must be heard to its end once, after the last play";
+  // Before the second play only the first voice, counting up.
+  for (std::size_t i = first; i < second; ++i) ASSERT_EQ(samples[i], int(i - first) + 1) << "sample " << i;
+  // From a few milliseconds after it, only the second voice: the first has faded out.
+  for (std::size_t i = second + FADE_BOUND; i <= end; ++i)
+    ASSERT_EQ(samples[i], int(i - second) + 1) << "the first voice is still heard at sample " << i;
+  // Meanwhile the first voice went down gradually, by far less than its height at any one step.
+  const int height = int(second - first);
+  EXPECT_LT(largest_step(samples, first, end), height / 20) << "the first voice was cut at " << height;
   EXPECT_EQ(samples.back(), 0) << "nothing plays after the sound has ended";
+}
+
+TEST(SdlSound, SwitchingTheSoundOffFadesEveryVoiceOut) {
+  ASSERT_FALSE(capture_file().empty()) << "SOUND_TEST_CAPTURE is not set";
+  // Two long low tones, loud enough that stopping either dead would jump by thousands.
+  const std::vector<unsigned char> low = wave_image(sine(40000, 110, 12000));
+  const std::vector<unsigned char> lower = wave_image(sine(40000, 70, 9000));
+  const int status = run_sound_child(
+      [&] {
+        sound_register_wav(3, low.data(), low.size());
+        sound_register_wav(4, lower.data(), lower.size());
+        const long before = capture_size();
+        sound_play(3);
+        sound_play(4);
+        for (int waited = 0; !heard_after(before + 8192); waited += 5) {
+          if (waited > 60000) _exit(5);
+          platform_wait_ms(5);
+        }
+        sound_stop_all();
+      },
+      40000);
+  ASSERT_EQ(status, 0);
+
+  const std::vector<int> samples = recorded_samples();
+  std::size_t heard = 0, last = 0;
+  while (heard < samples.size() && samples[heard] == 0) ++heard;
+  for (std::size_t i = heard; i < samples.size(); ++i)
+    if (samples[i] != 0) last = i;
+  ASSERT_LT(heard, samples.size()) << "nothing was heard";
+  EXPECT_LT(last - heard, std::size_t(30000)) << "the tones played on to their end instead of stopping";
+  // The tones' own steps stay below 300 and the fade adds at most 200 to them; a stop dead
+  // mid-waveform jumps by up to 21000.
+  EXPECT_LT(largest_step(samples, heard, samples.size()), 800);
+  // And they stop within a few milliseconds: the last stretch before silence is short and low.
+  std::size_t fading = last;
+  while (fading > heard && std::abs(samples[fading]) < 1000) --fading;
+  EXPECT_LT(last - fading, std::size_t(FADE_BOUND)) << "the fade lasts longer than a few milliseconds";
 }
 
 TEST(SdlSound, DifferentNumbersMixAndEmptyNumbersStaySilent) {

@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
-# The game window under a window manager (openbox; skipped without it): it asks for move, resize
-# and close only, with no minimise or maximise buttons; F11 and Alt+Enter switch to fullscreen, where the picture
-# fills the width between black bars, and back to the window's own size and place; a size key
-# leaves fullscreen for that size; and when another window takes the focus during play the game
-# pauses and gives the pointer back, until Space is pressed and released in the game window.
-# Usage: window_manager_test.sh GAME_BINARY. Screenshots are kept in $PAVOLTA_SHOTS.
+# The game window under a window manager (openbox or metacity; skipped without it): it asks for
+# move, resize and close only, with no minimise or maximise buttons; F11 and Alt+Enter switch to
+# fullscreen, where the picture fills the width between black bars, and back to the window's own
+# size and place, its frame where it was however many times the player goes there and back; a
+# size key leaves fullscreen for that size; and when another window takes the focus during play
+# the game pauses and gives the pointer back, until Space is pressed and released in the game
+# window.
+# Usage: window_manager_test.sh GAME_BINARY [openbox|metacity]. Screenshots are kept in $PAVOLTA_SHOTS.
 set -u
 
 HERE=$(dirname "$(realpath "$0")")
 GRADIENT="python3 $HERE/gradient.py"
 source "$HERE/../support/window/game_session.sh"
 source "$HERE/backdrop_level.sh"
-need_tools openbox xprop xmessage import convert python3
+WM=${2:-openbox}
+case "$WM" in
+  openbox) wm_command=(openbox --sm-disable) ;;
+  metacity) wm_command=(metacity --sm-disable --no-composite) ;;
+  *) echo "FAIL: unknown window manager $WM"; exit 1 ;;
+esac
+need_tools "$WM" xprop xmessage import convert python3
 session_begin "${1:-}"
 use_gradient_backdrop
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+"${wm_command[@]}" >"$WORK/$WM.log" 2>&1 &
 WM_PID=$!
 trap 'kill "$WM_PID" 2>/dev/null; session_cleanup' EXIT
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-poll 30 wm_ready || fail "openbox did not start"
+poll 30 wm_ready || fail "$WM did not start"
 launch_game
 close_thanks_box
 started() { hold_key space; sleep 0.3; shoot; [ "$($GRADIENT check "$SHOT" --at "$WIN_X,$WIN_Y,$WIN_W,$WIN_H")" -ge 90 ]; }
@@ -34,7 +42,7 @@ actions=$(xprop -id "$GAME_WINDOW" _NET_WM_ALLOWED_ACTIONS)
 for wanted in MOVE RESIZE CLOSE FULLSCREEN; do
   grep -q "_NET_WM_ACTION_$wanted\b" <<<"$actions" || fail "the window manager does not offer $wanted: $actions"
 done
-echo "asked for move, resize and close; openbox allows ${actions#*= }"
+echo "asked for move, resize and close; $WM allows ${actions#*= }"
 
 # ---- fullscreen and back, with F11 and with Alt+Enter
 place() { geometry; echo "$WIN_X,$WIN_Y,$WIN_W,$WIN_H"; }
@@ -64,6 +72,24 @@ for key in F11 alt+Return; do
   poll 20 is_place "$WINDOWED" || fail "$key: the window came back at $(place), not $WINDOWED"
   echo "$key again: the window is back at $WINDOWED"
 done
+
+# Round trips one after the other: the frame, title bar included, comes back to the same place each
+# time, instead of the window creeping down by a title bar at every trip.
+# The frame's outer corner: the client's less the frame's left and top sides the window manager states.
+frame_place() {
+  geometry
+  xprop -id "$GAME_WINDOW" _NET_FRAME_EXTENTS | tr -d , |
+    awk -v x="$WIN_X" -v y="$WIN_Y" '/=/ {print x - $3 "," y - $5 " (frame sides " $3 ", " $4 ", " $5 ", " $6 ")"}'
+}
+FRAME=$(frame_place)
+for trip in 1 2 3 4; do
+  hold_key F11
+  poll 20 fullscreen_with_bars || fail "round trip $trip: F11 gave no fullscreen picture ($(place))"
+  hold_key F11
+  poll 20 is_place "$WINDOWED" || fail "round trip $trip: the window came back at $(place), not $WINDOWED"
+  [ "$(frame_place)" = "$FRAME" ] || fail "round trip $trip: the frame came back at $(frame_place), not $FRAME"
+done
+echo "four more F11 round trips: the window is back at $WINDOWED each time, its frame at $FRAME"
 
 hold_key F11
 poll 20 fullscreen_with_bars || fail "F11 did not switch to fullscreen a third time"

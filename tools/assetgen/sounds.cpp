@@ -1,5 +1,7 @@
 // The seventeen sound effects, synthesised from oscillators, noise, envelopes and filters. Every
-// sound ends in silence, is centred on zero and peaks below full scale.
+// sound ends in silence, is centred on zero and peaks low enough that whatever the game can start
+// together mixes below full scale. Every note comes in over a few milliseconds, never at once: a
+// note that starts at full strength is heard as a click.
 #include <cmath>
 #include <cstdint>
 
@@ -48,13 +50,21 @@ struct Phase {
 };
 
 float decay(double t, double tau) { return float(std::exp(-t / tau)); }
-float attack(double t, double length) { return t >= length ? 1.f : float(t / length); }
+// Rises from 0 to 1 over `length` seconds along half a cosine, so the note starts without a corner.
+float attack(double t, double length) {
+  if (t <= 0) return 0;
+  return t >= length ? 1.f : float(0.5 - 0.5 * std::cos(t / length * TAU / 2));
+}
+
+// How long a note takes to come in, and a percussive hit: long enough that neither clicks.
+constexpr double NOTE_ATTACK = 0.006, HIT_ATTACK = 0.0015;
 
 // A struck bell tone: FM with a decaying index gives a bright strike that mellows.
 float bell(double t, double freq, double ratio, double index, double tau) {
   if (t < 0) return 0;
   const double i = index * std::exp(-t / (tau * 0.5));
-  return attack(t, 0.002) * decay(t, tau) * float(std::sin(TAU * freq * t + i * std::sin(TAU * freq * ratio * t)));
+  return attack(t, NOTE_ATTACK) * decay(t, tau) *
+         float(std::sin(TAU * freq * t + i * std::sin(TAU * freq * ratio * t)));
 }
 
 // A soft square: the first odd harmonics only, so it stays free of aliasing.
@@ -69,20 +79,29 @@ void paddle_boing(std::vector<float>& out, double rate) {
     f *= 1 + 0.11 * std::sin(TAU * 9 * t) * std::exp(-t * 1.8);
     const double ph = p.step(f, rate);
     const double index = 0.4 + 1.4 * std::exp(-t * 5);
-    out[n] = attack(t, 0.003) * decay(t, 0.2) * float(std::sin(ph + index * std::sin(ph)));
+    out[n] = attack(t, 0.004) * decay(t, 0.2) * float(std::sin(ph + index * std::sin(ph)));
   }
 }
 
-void low_thud(std::vector<float>& out, double rate) {
-  Phase p;
+void ball_lost_fall(std::vector<float>& out, double rate) {
+  // A buzzing tone that falls, as a ball drops away: its harmonics sit between 300 and 1,500 Hz,
+  // where even a small speaker plays, over a low thud felt on larger ones.
+  Phase buzz, thud;
   Noise noise{202};
-  Biquad lp;
-  lp.set(0, 400, 0.7, rate);
+  Biquad lp, body;
+  body.set(0, 400, 0.7, rate);
+  const double length = out.size() / rate;
   for (std::size_t n = 0; n < out.size(); ++n) {
-    const double t = n / rate;
-    const double f = 45 + 95 * std::exp(-t * 25);
-    out[n] = attack(t, 0.002) * decay(t, 0.07) * float(std::sin(p.step(f, rate)));
-    out[n] += 0.6f * decay(t, 0.015) * lp.run(noise.next());
+    const double t = n / rate, u = t / length;
+    const double f = 150 + 430 * std::exp(-u * 2.2);
+    const double ph = buzz.step(f, rate);
+    float tone = 0;
+    for (int h = 1; h <= 7; ++h) tone += float(std::sin(h * ph) / h);
+    lp.set(0, 700 + 1300 * std::exp(-u * 1.5), 1.2, rate);
+    float v = attack(t, NOTE_ATTACK) * float(std::pow(1 - u, 0.8)) * lp.run(tone * 0.6f);
+    v += 0.45f * attack(t, HIT_ATTACK) * decay(t, 0.07) * float(std::sin(thud.step(45 + 95 * std::exp(-t * 25), rate)));
+    v += 0.3f * attack(t, HIT_ATTACK) * decay(t, 0.015) * body.run(noise.next());
+    out[n] = v;
   }
 }
 
@@ -98,7 +117,7 @@ void brick_crack(std::vector<float>& out, double rate) {
     v += 0.8f * decay(t, 0.002) * high.run(white);
     // Splinters: two smaller cracks just after the first.
     for (double late : {0.018, 0.041})
-      if (t > late) v += 1.1f * decay(t - late, 0.008) * band.run(white) * 0.5f;
+      if (t > late) v += 1.1f * attack(t - late, HIT_ATTACK) * decay(t - late, 0.008) * band.run(white) * 0.5f;
     v += 0.35f * decay(t, 0.035) * float(std::sin(TAU * 1800 * t) + 0.6 * std::sin(TAU * 2900 * t));
     v += 0.4f * decay(t, 0.025) * float(std::sin(TAU * 300 * t));
     out[n] = v;
@@ -108,8 +127,8 @@ void brick_crack(std::vector<float>& out, double rate) {
 void paddle_end_tock(std::vector<float>& out, double rate) {
   for (std::size_t n = 0; n < out.size(); ++n) {
     const double t = n / rate;
-    float v = attack(t, 0.002) * decay(t, 0.035) * soft_square(TAU * 880 * t);
-    if (t > 0.055) v += attack(t - 0.055, 0.002) * decay(t - 0.055, 0.045) * soft_square(TAU * 1320 * t);
+    float v = attack(t, NOTE_ATTACK) * decay(t, 0.035) * soft_square(TAU * 880 * t);
+    if (t > 0.055) v += attack(t - 0.055, NOTE_ATTACK) * decay(t - 0.055, 0.045) * soft_square(TAU * 1320 * t);
     out[n] = v;
   }
 }
@@ -185,8 +204,8 @@ void metal_clang(std::vector<float>& out, double rate) {
     const double t = n / rate;
     float v = 0;
     for (int k = 0; k < 6; ++k) v += float(amp[k] * std::exp(-t / tau[k]) * std::sin(TAU * freq[k] * t + k));
-    v *= attack(t, 0.001);
-    v += 0.9f * decay(t, 0.004) * high.run(noise.next());
+    v *= attack(t, HIT_ATTACK);
+    v += 0.9f * attack(t, HIT_ATTACK) * decay(t, 0.004) * high.run(noise.next());
     out[n] = v;
   }
 }
@@ -219,7 +238,7 @@ void wall_tick(std::vector<float>& out, double rate) {
     const double t = n / rate;
     float v = decay(t, 0.014) * float(std::sin(TAU * 2600 * t) + 0.3 * std::sin(TAU * 5200 * t));
     v += 0.7f * decay(t, 0.0012) * high.run(noise.next());
-    out[n] = attack(t, 0.0005) * v;
+    out[n] = attack(t, HIT_ATTACK) * v;
   }
 }
 
@@ -231,7 +250,7 @@ float chime_bell(double t, double prime) {
   const double tau[] = {1.4, 1.0, 0.7, 0.6, 0.45, 0.3};
   float v = 0;
   for (int k = 0; k < 6; ++k) v += float(amp[k] * std::exp(-t / tau[k]) * std::sin(TAU * prime * ratio[k] * t));
-  return attack(t, 0.003) * v;
+  return attack(t, NOTE_ATTACK) * v;
 }
 
 void long_chime(std::vector<float>& out, double rate) {
@@ -252,8 +271,8 @@ void missile_pop(std::vector<float>& out, double rate) {
   for (std::size_t n = 0; n < out.size(); ++n) {
     const double t = n / rate;
     const double f = 120 + 800 * std::exp(-t / 0.015);
-    float v = attack(t, 0.001) * decay(t, 0.05) * float(std::sin(p.step(f, rate)));
-    v += 0.8f * decay(t, 0.008) * lp.run(noise.next());
+    float v = attack(t, HIT_ATTACK) * decay(t, 0.05) * float(std::sin(p.step(f, rate)));
+    v += 0.8f * attack(t, HIT_ATTACK) * decay(t, 0.008) * lp.run(noise.next());
     v += 0.15f * decay(t, 0.06) * lp.run(noise.next());  // the smoke's hiss
     out[n] = v;
   }
@@ -288,9 +307,16 @@ void atom_zap(std::vector<float>& out, double rate) {
     const double ph = p.step(f, rate);
     float v = float(std::sin(ph + 1.5 * std::sin(1.5 * ph)));
     v += 0.25f * noise.next() * decay(t, 0.03);
-    out[n] = attack(t, 0.001) * decay(t, 0.08) * v;
+    out[n] = attack(t, HIT_ATTACK) * decay(t, 0.08) * v;
   }
 }
+
+// Every sound peaks here, so they keep their loudness relative to one another. The game may start
+// any of the fifteen sounds it plays in one frame (a paddle-end bounce that ends three power-ups,
+// catches a capsule, breaks a brick by the wall while a missile hits another and both chimes come
+// round), and the mixer adds them from the same sample at full scale: all of them together peak
+// at 4.4 times one sound's peak, so one sound peaks at a fifth of full scale at most.
+constexpr float SOUND_PEAK = 0.17f;
 
 // Removes any offset, fades both ends to silence and scales the peak to `peak`.
 void finish(std::vector<float>& out, double rate, float peak) {
@@ -329,7 +355,7 @@ std::vector<float> synthesize_sound(const SoundSpec& spec) {
       paddle_boing(out, rate);
       break;
     case 2:
-      low_thud(out, rate);
+      ball_lost_fall(out, rate);
       break;
     case 3:
       brick_crack(out, rate);
@@ -377,6 +403,6 @@ std::vector<float> synthesize_sound(const SoundSpec& spec) {
       atom_zap(out, rate);
       break;
   }
-  finish(out, rate, 0.85f);
+  finish(out, rate, SOUND_PEAK);
   return out;
 }
