@@ -7,6 +7,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   'use strict';
   var GAME = '/pavolta/game';                // the program's folder, with the bundled levels
+  var LINK_FOLDER = '/pavolta/lien';         // the level of a link, alone
   var STORE = '/store';                      // kept in IndexedDB
   var SETTINGS = STORE + '/config/pavolta';  // vitesse.txt, reprise.txt, son.txt
   var PLAYER_LEVELS = STORE + '/data/pavolta';
@@ -140,8 +141,53 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       FS.chmod(GAME, 365 /* 0555 */);
     }
     FS.chdir(GAME);
+    openLevelLink();
     if (page.gameStarted) page.gameStarted();
   };
+
+  // A level sent in a link, the address's "#niveau=" fragment: the game's own reader of links takes
+  // it out into a folder of its own, played as level 1 instead of the bundled levels (a recorded
+  // game keeps its own levels). A link that holds no level is said above the picture, and the
+  // bundled levels are played.
+  function openLevelLink() {
+    var link = location.hash;
+    if (link.indexOf('niveau=') < 0 || commandLine.indexOf('--replay') >= 0) return;
+    var refusal = withText([link, LINK_FOLDER], function (texts) {
+      return Module.UTF8ToString(Module._web_open_level_link(texts[0], texts[1]));
+    });
+    var shown = document.getElementById('level-link');
+    if (refusal) {
+      Module.pavoltaLinkRefusal = refusal;
+      if (shown) {
+        shown.textContent = 'Lien refusé : ' + refusal;
+        shown.hidden = false;
+      }
+      return;
+    }
+    var name = withText([link], function (texts) { return Module.UTF8ToString(Module._web_level_link_name(texts[0])); });
+    var at = commandLine.indexOf('--levels');
+    if (at >= 0) commandLine.splice(at, 2);
+    commandLine.push('--levels', LINK_FOLDER);
+    Module.pavoltaLinkName = name || 'sans nom';
+    if (shown) {
+      shown.textContent = 'Niveau reçu par lien : ' + Module.pavoltaLinkName;
+      shown.hidden = false;
+    }
+  }
+
+  // Calls `call` with these texts copied into the game's memory as C strings, freed after.
+  function withText(texts, call) {
+    var pointers = texts.map(function (text) {
+      var size = Module.lengthBytesUTF8(text) + 1, pointer = Module._malloc(size);
+      Module.stringToUTF8(text, pointer, size);
+      return pointer;
+    });
+    try {
+      return call(pointers);
+    } finally {
+      pointers.forEach(function (pointer) { Module._free(pointer); });
+    }
+  }
 
   // Where the desktop game ends its process, the page shows that the game has ended.
   Module.onExit = function (status) {

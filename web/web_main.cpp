@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
+#include "platform/software/level_link.h"
 #include "platform/web/web.h"
 #include "shell/state/game_state.h"
 #include "shell/files/game_files.h"
@@ -106,6 +107,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_unpack_set(const char* archive_f
   std::filesystem::remove_all(scratch, failure);
   return refusal.c_str();
 }
+
+// A level sent in a link (the page's address with its "#niveau=" fragment): taken out by the
+// game's own reader of links into `folder` as nivo1.zor, to be played there as a set of one level.
+// "" once it is there, else why the link holds no level. A level the game's loader refuses is put
+// there too: the game then says why in its own box, as for any level file.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_open_level_link(const char* link, const char* folder) {
+  static std::string refusal;
+  std::string bytes, name;
+  if (!read_level_link(link ? link : "", bytes, name, refusal)) return refusal.c_str();
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  refusal = write_whole_file(std::string(folder) + "/nivo1.zor", bytes) ? "" : "le niveau du lien ne peut etre ecrit";
+  return refusal.c_str();
+}
+
+// The name a level's link gives it ("" when none), for the page to show.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_level_link_name(const char* link) {
+  static std::string name;
+  std::string bytes, refusal;
+  read_level_link(link ? link : "", bytes, name, refusal);
+  return name.c_str();
+}
+
+// The folder the game plays its levels from, ending in '/', for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_data_folder() { return game.data_folder.c_str(); }
 
 int main(int argument_count, char** arguments) {
   answer_command_line(argument_count, arguments);
