@@ -39,65 +39,15 @@ install_packages() {
     --no-install-recommends "${missing[@]}"
 }
 
-# Source package name and version of the Debian package that provides each library on this
-# machine: the browser build uses the very same versions as the desktop one.
-library_sources() {
-  local p
-  for p in libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev libjpeg62-turbo-dev \
-    zlib1g-dev; do
-    dpkg-query -W -f='${source:Package}=${source:Version}\n' "$p"
-  done
-}
-
-# apt with a private configuration that adds source entries for the archives the machine already
-# uses, so the machine's own sources and lists are never touched.
-private_apt() {
-  local apt_dir=$cache/apt sandbox=()
-  # apt's download user could not write into a private home folder.
-  [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-  python3 - "$apt_dir/sources.list" <<'EOF'
-import glob, re, sys
-lines = []
-def add(uris, suites, comps, signed):
-    for uri in uris:
-        if "debian" not in uri:
-            continue
-        for suite in suites:
-            opt = f"[signed-by={signed}] " if signed else ""
-            lines.append(f"deb-src {opt}{uri} {suite} {' '.join(comps)}")
-for path in glob.glob("/etc/apt/sources.list.d/*.sources"):
-    for stanza in re.split(r"\n\s*\n", open(path).read()):
-        fields = {}
-        for line in stanza.splitlines():
-            if line.startswith("#") or ":" not in line:
-                continue
-            key, _, value = line.partition(":")
-            fields[key.strip().lower()] = value.split()
-        if "deb" in fields.get("types", []) and fields.get("enabled", ["yes"])[0] != "no":
-            add(fields.get("uris", []), fields.get("suites", []), fields.get("components", []),
-                (fields.get("signed-by") or [""])[0])
-for path in ["/etc/apt/sources.list"] + glob.glob("/etc/apt/sources.list.d/*.list"):
-    try:
-        text = open(path).read()
-    except OSError:
-        continue
-    for line in text.splitlines():
-        m = re.match(r"\s*deb\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)\s+(.*)", line)
-        if m:
-            signed = re.search(r"signed-by=(\S+?)[\s\]]", m.group(1) or "")
-            add([m.group(2)], [m.group(3)], m.group(4).split(), signed.group(1) if signed else "")
-open(sys.argv[1], "w").write("\n".join(sorted(set(lines))) + "\n")
-EOF
-  apt-get -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/parts" \
-    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" \
-    "${sandbox[@]}" -q "$@"
-}
+# library_sources and private_apt, shared with the Windows build.
+# shellcheck source=scripts/debian-sources.sh
+. "$root/scripts/debian-sources.sh"
 
 # Builds the five libraries into $prefix unless a finished build of these versions is there.
 build_libraries() {
   local sources key
-  sources=$(library_sources)
+  sources=$(library_sources libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev \
+    libjpeg62-turbo-dev zlib1g-dev)
   key=$( (echo "recipe 3"; emcc --version | head -1; echo "$sources") | sha1sum | cut -c1-12)
   prefix=$cache/libs-$key
   [ -f "$prefix/.complete" ] && return 0
@@ -105,9 +55,9 @@ build_libraries() {
   local work=$cache/work-$key
   rm -rf "$work" "$prefix"
   mkdir -p "$work" "$prefix"
-  private_apt update
+  private_apt "$cache" update
   # shellcheck disable=SC2086
-  (cd "$work" && private_apt source $sources)
+  (cd "$work" && private_apt "$cache" source $sources)
 
   local src
   src() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }

@@ -70,7 +70,11 @@ void close_text();
 // Writes out the flip times gathered for PAVOLTA_FRAME_LOG, if asked for.
 void close_frame_log();
 
-// What the desktop and the browser do differently (desktop_services.cpp here, platform/web there).
+// SDL's box over `window` from a thread of its own while the window is kept whole; SDL's answer (0 once closed).
+int show_box_keeping_window(const char* title, const char* text, SDL_Window* window);
+
+// What Linux, Windows and the browser do differently (desktop_services.cpp here, platform/windows and platform/web
+// there; desktop_window.cpp is the two desktops' own).
 // The file of the sans-serif font text is drawn in, "" when there is none.
 std::string default_font_file();
 // A modal box with one OK button over the game window; returns once it is closed, false when none can be shown.

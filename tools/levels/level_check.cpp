@@ -176,7 +176,7 @@ void check_by_playing(const LevelDescription& level, CheckReport& report, int fr
   const fs::path temporary = fs::temp_directory_path(error);
   std::string pattern = ((error ? fs::path("/tmp") : temporary) / "pavolta-check-XXXXXX").string();
   const fs::path previous = fs::current_path(error);
-  if (error || !mkdtemp(pattern.data())) {
+  if (error || !make_unique_folder(pattern)) {
     report.findings.push_back("not played: no temporary folder could be made");
     return;
   }

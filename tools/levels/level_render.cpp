@@ -23,7 +23,7 @@ bool in_scratch_game(const LevelDescription& level, std::string& trouble,
   const fs::path temporary = fs::temp_directory_path(error);
   std::string pattern = ((error ? fs::path("/tmp") : temporary) / "pavolta-check-XXXXXX").string();
   const fs::path previous = fs::current_path(error);
-  if (error || !mkdtemp(pattern.data())) {
+  if (error || !make_unique_folder(pattern)) {
     trouble = "no temporary folder could be made";
     return false;
   }

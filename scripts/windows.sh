@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Builds Pavolta for 64-bit Windows into build-windows/: the game, pavolta-levels with its editor
+# and pavolta-replay, linked statically.
+# Installs what is missing (Debian's mingw-w64, wine64, nsis), fetches the Debian sources of the
+# libraries the desktop game is built with and builds them once for Windows into a cache outside
+# the build tree, kept until their versions change (PAVOLTA_WINDOWS_CACHE names another).
+#   bash scripts/windows.sh                 build
+#   bash scripts/windows.sh --libs          only install and build the libraries
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mode=${1:-build}
+jobs=$(nproc)
+cache=${PAVOLTA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pavolta-windows}
+out=$root/build-windows
+host=x86_64-w64-mingw32
+
+# shellcheck source=scripts/debian-sources.sh
+. "$root/scripts/debian-sources.sh"
+
+install_packages() {
+  bash "$root/scripts/install-deps.sh"
+  local packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis dpkg-dev python3 xz-utils
+    cmake xvfb xdotool x11-utils imagemagick) missing=() p
+  for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local run=()
+  [ "$(id -u)" -eq 0 ] || run=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -q
+  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+    --no-install-recommends "${missing[@]}"
+}
+
+# The cross compilers as CMake sees them; the libraries and headers are taken from the prefix
+# only, never from this machine's own folders.
+write_toolchain() {
+  cat >"$1" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER $host-gcc-posix)
+set(CMAKE_CXX_COMPILER $host-g++-posix)
+set(CMAKE_RC_COMPILER $host-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/$host $2)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+}
+
+# Builds the libraries into $prefix unless a finished build of these versions is there.
+build_libraries() {
+  local sources key
+  sources=$(library_sources libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev \
+    libjpeg62-turbo-dev zlib1g-dev libpng-dev)
+  key=$( (echo "recipe 1"; "$host-g++-posix" --version | head -1; echo "$sources") | sha1sum | cut -c1-12)
+  prefix=$cache/libs-$key
+  toolchain=$prefix/toolchain.cmake
+  [ -f "$prefix/.complete" ] && return 0
+  echo "Building the Windows libraries into $prefix (once for these versions)"
+  local work=$cache/work-$key
+  rm -rf "$work" "$prefix"
+  mkdir -p "$work" "$prefix/lib" "$prefix/include"
+  write_toolchain "$toolchain" "$prefix"
+  private_apt "$cache" update
+  # shellcheck disable=SC2086
+  (cd "$work" && private_apt "$cache" source $sources)
+
+  local src
+  src() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
+  local common=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
+    -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF)
+  export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig
+  lib() {
+    local name=$1 dir=$2
+    shift 2
+    cmake -S "$dir" -B "$work/build-$name" "${common[@]}" "$@" >"$work/$name.log" 2>&1 ||
+      { tail -30 "$work/$name.log"; return 1; }
+    cmake --build "$work/build-$name" -j"$jobs" "${targets[@]}" >>"$work/$name.log" 2>&1 ||
+      { tail -30 "$work/$name.log"; return 1; }
+  }
+  local targets=()
+  lib sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  cmake --install "$work/build-sdl2" >/dev/null
+  # zlib from its C files, as the browser build does: its CMake file wants Windows resources the
+  # Debian source leaves out.
+  local file zlib
+  zlib=$(src zlib)
+  mkdir -p "$work/build-zlib"
+  for file in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
+    trees uncompr zutil; do
+    "$host-gcc-posix" -O2 -c "$zlib/$file.c" -o "$work/build-zlib/$file.o" || return 1
+  done
+  "$host-ar" rcs "$prefix/lib/libz.a" "$work"/build-zlib/*.o
+  cp "$zlib/zlib.h" "$zlib/zconf.h" "$prefix/include/"
+  local zlib_options=(-DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include")
+  # libpng: the level tool writes its rendered levels and the asset generator its pictures as PNG.
+  lib png "$(src libpng1.6)" "${zlib_options[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF
+  cmake --install "$work/build-png" >/dev/null
+  lib freetype "$(src freetype)" -DFT_DISABLE_ZLIB=OFF -DFT_REQUIRE_ZLIB=ON "${zlib_options[@]}" \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  cmake --install "$work/build-freetype" >/dev/null
+  targets=(--target jpeg-static)
+  lib jpeg "$(src libjpeg-turbo)" -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+  cp "$work/build-jpeg/libjpeg.a" "$prefix/lib/"
+  cp "$work/build-jpeg/jconfig.h" "$(src libjpeg-turbo)"/{jpeglib.h,jmorecfg.h,jerror.h} "$prefix/include/"
+  targets=()
+  # SDL2_ttf lays out its text with HarfBuzz, as Debian's own build does: the letter pairs of the
+  # title ("Fa", "Vu") stand where the Linux game shows them.
+  lib harfbuzz "$(src harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF
+  cmake --install "$work/build-harfbuzz" >/dev/null
+  lib ttf "$(src libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
+  cmake --install "$work/build-ttf" >/dev/null
+  lib mixer "$(src libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_WAVE=ON
+  cmake --install "$work/build-mixer" >/dev/null
+  echo "$sources" >"$prefix/.complete"
+  rm -rf "$work"
+}
+
+install_packages
+build_libraries
+echo "Windows libraries: $prefix"
+[ "$mode" = --libs ] && exit 0
+
+# The drawn pictures, synthesised sounds, levels and backdrops come from the desktop build, as
+# the browser's do.
+desktop_targets=(pavolta_assets bundled_levels)
+mkdir -p "$out"
+bash "$root/scripts/build.sh" "${desktop_targets[@]}" >"$out/desktop-build.log" 2>&1 ||
+  { tail -30 "$out/desktop-build.log"; exit 1; }
+cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DPAVOLTA_WINDOWS_PREFIX="$prefix" -DPAVOLTA_DESKTOP_BUILD="$root/build" >"$out/configure.log" 2>&1 ||
+  { cat "$out/configure.log"; exit 1; }
+cmake --build "$out" -j"$jobs" --target pavolta pavolta-levels pavolta-level-editor pavolta-replay
