@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds Pavolta for 64-bit Windows into build-windows/: the game, pavolta-levels with its editor
-# and pavolta-replay, linked statically.
+# and pavolta-replay, linked statically, then pavolta-windows-VERSION.zip (a folder that plays
+# from wherever it is unpacked).
 # Installs what is missing (Debian's mingw-w64, wine64, nsis), fetches the Debian sources of the
 # libraries the desktop game is built with and builds them once for Windows into a cache outside
 # the build tree, kept until their versions change (PAVOLTA_WINDOWS_CACHE names another).
-#   bash scripts/windows.sh                 build
+#   bash scripts/windows.sh                 build the zip
 #   bash scripts/windows.sh --libs          only install and build the libraries
 set -euo pipefail
 
@@ -133,7 +134,7 @@ echo "Windows libraries: $prefix"
 
 # The drawn pictures, synthesised sounds, levels and backdrops come from the desktop build, as
 # the browser's do.
-desktop_targets=(pavolta_assets bundled_levels)
+desktop_targets=(pavolta_assets bundled_levels assetgen)
 mkdir -p "$out"
 bash "$root/scripts/build.sh" "${desktop_targets[@]}" >"$out/desktop-build.log" 2>&1 ||
   { tail -30 "$out/desktop-build.log"; exit 1; }
@@ -141,3 +142,25 @@ cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYP
   -DPAVOLTA_WINDOWS_PREFIX="$prefix" -DPAVOLTA_DESKTOP_BUILD="$root/build" >"$out/configure.log" 2>&1 ||
   { cat "$out/configure.log"; exit 1; }
 cmake --build "$out" -j"$jobs" --target pavolta pavolta-levels pavolta-level-editor pavolta-replay
+version=$(sed -n 's/^project(Pavolta VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+
+# The game's folder, as it is unpacked from the zip or installed: the programs side by side, the
+# levels, backdrops, sets and font in data/, where the game finds them from its own folder.
+folder=$out/pavolta-windows-$version
+rm -rf "$folder"
+mkdir -p "$folder/data/fonts"
+for program in pavolta pavolta-levels pavolta-level-editor pavolta-replay; do
+  "$host-strip" -o "$folder/$program.exe" "$out/game/$program.exe"
+done
+(cd "$root/build/game" && cp -r nivo*.zor fond*.* sets "$folder/data/")
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$folder/data/fonts/"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$folder/data/fonts/LICENCE-DejaVu.txt"
+cp "$root/README.md" "$folder/README.md"
+cp "$root/LICENSE" "$folder/LICENCE.txt"
+# The icon of the Start-menu entry, from the asset generator's own drawing, as Linux's icons are.
+for size in 16 32 48 256; do "$root/build/tools/assetgen/assetgen" icon "$size" "$out/icon-$size.png"; done
+convert "$out"/icon-{16,32,48,256}.png "$folder/pavolta.ico"
+rm -f "$out"/pavolta-windows-*.zip
+(cd "$out" && python3 -m zipfile -c "pavolta-windows-$version.zip" "pavolta-windows-$version/")
+
+echo "Windows game: $out/pavolta-windows-$version.zip"
