@@ -7,8 +7,15 @@
 # the build tree, kept until their versions change (PAVOLTA_WINDOWS_CACHE names another).
 #   bash scripts/windows.sh                 build the zip
 #   bash scripts/windows.sh --libs          only install and build the libraries
+#   bash scripts/windows.sh --test          build, then run the Windows tests under wine
+#   bash scripts/windows.sh --replay FILE...
+#                                           build pavolta-replay.exe, then print what it prints for
+#                                           each recorded game under wine, one after another
 set -euo pipefail
 
+# In --replay mode only the replays' output goes to standard output; what the build says goes to
+# standard error.
+[ "${1:-}" = --replay ] && exec 3>&1 1>&2
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-build}
 jobs=$(nproc)
@@ -22,7 +29,7 @@ host=x86_64-w64-mingw32
 install_packages() {
   bash "$root/scripts/install-deps.sh"
   local packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis dpkg-dev python3 xz-utils
-    cmake xvfb xdotool x11-utils imagemagick) missing=() p
+    cmake xvfb xdotool x11-utils imagemagick unzip) missing=() p
   for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
@@ -133,14 +140,38 @@ echo "Windows libraries: $prefix"
 [ "$mode" = --libs ] && exit 0
 
 # The drawn pictures, synthesised sounds, levels and backdrops come from the desktop build, as
-# the browser's do.
+# the browser's do. The tests compare with the desktop's replay tool.
 desktop_targets=(pavolta_assets bundled_levels assetgen)
+[ "$mode" = --test ] && desktop_targets+=(pavolta pavolta-replay)
 mkdir -p "$out"
 bash "$root/scripts/build.sh" "${desktop_targets[@]}" >"$out/desktop-build.log" 2>&1 ||
   { tail -30 "$out/desktop-build.log"; exit 1; }
 cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DPAVOLTA_WINDOWS_PREFIX="$prefix" -DPAVOLTA_DESKTOP_BUILD="$root/build" >"$out/configure.log" 2>&1 ||
   { cat "$out/configure.log"; exit 1; }
+if [ "$mode" = --replay ]; then
+  cmake --build "$out" -j"$jobs" --target pavolta-replay
+  shift
+  files=() options=()
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --frames) options+=("$1" "$2"); shift 2 ;;
+      --dir) options+=("$1" "Z:$(realpath "$2" | sed 's|/|\\|g')"); shift 2 ;;
+      *) files+=("$1"); shift ;;
+    esac
+  done
+  [ ${#files[@]} -gt 0 ] || { echo "usage: scripts/windows.sh --replay FILE... [--frames N] [--dir FOLDER]"; exit 2; }
+  # One prefix for every replay, kept in the build folder: wine's first start in it is slow.
+  export WINEPREFIX=$out/wine-replay WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
+  status=0
+  for file in "${files[@]}"; do
+    [ ${#files[@]} -gt 1 ] && echo "==> $file <==" >&3
+    # Windows' standard output ends its lines in CR LF.
+    /usr/lib/wine/wine64 "$out/game/pavolta-replay.exe" "Z:$(realpath "$file" | sed 's|/|\\|g')" \
+      ${options[@]+"${options[@]}"} | tr -d '\r' >&3 || status=$?
+  done
+  exit "$status"
+fi
 cmake --build "$out" -j"$jobs" --target pavolta pavolta-levels pavolta-level-editor pavolta-replay
 version=$(sed -n 's/^project(Pavolta VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 
@@ -164,3 +195,8 @@ rm -f "$out"/pavolta-windows-*.zip
 (cd "$out" && python3 -m zipfile -c "pavolta-windows-$version.zip" "pavolta-windows-$version/")
 
 echo "Windows game: $out/pavolta-windows-$version.zip"
+
+if [ "$mode" = --test ]; then
+  exec bash "$root/tests/windows/wine_test.sh" "$out/pavolta-windows-$version.zip" "$root/build" \
+    "$root/tests/recordings"
+fi

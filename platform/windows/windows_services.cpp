@@ -77,5 +77,11 @@ void hold_replayed_frame(long long frame) {
     const char* value = std::getenv("PAVOLTA_HOLD_FRAME");
     return value ? std::atoll(value) : 0LL;
   }();
-  if (asked > 0 && frame == asked) SuspendThread(GetCurrentThread());
+  if (asked <= 0 || frame != asked) return;
+  // The window's drawing reaches the screen as its thread looks at its messages (wine's even
+  // only then): it is given a moment of that before it stops.
+  GdiFlush();
+  const ULONGLONG until = GetTickCount64() + 200;
+  for (MSG message; GetTickCount64() < until; Sleep(10)) PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  SuspendThread(GetCurrentThread());
 }
