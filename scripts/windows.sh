@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds Pavolta for 64-bit Windows into build-windows/: the game, pavolta-levels with its editor
 # and pavolta-replay, linked statically, then pavolta-windows-VERSION.zip (a folder that plays
-# from wherever it is unpacked).
+# from wherever it is unpacked) and pavolta-VERSION-setup.exe (an installer for the current user).
 # Installs what is missing (Debian's mingw-w64, wine64, nsis), fetches the Debian sources of the
 # libraries the desktop game is built with and builds them once for Windows into a cache outside
 # the build tree, kept until their versions change (PAVOLTA_WINDOWS_CACHE names another).
-#   bash scripts/windows.sh                 build the zip
+#   bash scripts/windows.sh                 build the zip and the installer
 #   bash scripts/windows.sh --libs          only install and build the libraries
 #   bash scripts/windows.sh --test          build, then run the Windows tests under wine
 #   bash scripts/windows.sh --replay FILE...
@@ -194,9 +194,33 @@ convert "$out"/icon-{16,32,48,256}.png "$folder/pavolta.ico"
 rm -f "$out"/pavolta-windows-*.zip
 (cd "$out" && python3 -m zipfile -c "pavolta-windows-$version.zip" "pavolta-windows-$version/")
 
-echo "Windows game: $out/pavolta-windows-$version.zip"
+# The installer: one File line for each file, and the Delete and RMDir lines that take them away.
+python3 - "$folder" "$out/installer-files.nsh" "$out/installer-removals.nsh" <<'PYTHON'
+import os, sys
+folder, files, removals = sys.argv[1:4]
+adds, deletes, folders = [], [], []
+for here, subfolders, names in sorted(os.walk(folder)):
+    subfolders.sort()
+    relative = os.path.relpath(here, folder)
+    target = "$INSTDIR" if relative == "." else "$INSTDIR\\" + relative.replace("/", "\\")
+    adds.append(f'SetOutPath "{target}"')
+    if relative != ".":
+        folders.append(target)
+    for name in sorted(names):
+        adds.append(f'File "{os.path.join(here, name)}"')
+        deletes.append(f'Delete "{target}\\{name}"')
+adds.append('SetOutPath "$INSTDIR"')
+deletes += [f'RMDir "{f}"' for f in sorted(folders, key=len, reverse=True)]
+open(files, "w").write("\n".join(adds) + "\n")
+open(removals, "w").write("\n".join(deletes) + "\n")
+PYTHON
+rm -f "$out"/pavolta-*-setup.exe
+makensis -V2 -DVERSION="$version" -DFOLDER="$folder" -DFILES="$out/installer-files.nsh" \
+  -DREMOVALS="$out/installer-removals.nsh" -DOUTFILE="$out/pavolta-$version-setup.exe" \
+  "$root/packaging/windows/pavolta.nsi"
+echo "Windows game: $out/pavolta-windows-$version.zip and $out/pavolta-$version-setup.exe"
 
 if [ "$mode" = --test ]; then
-  exec bash "$root/tests/windows/wine_test.sh" "$out/pavolta-windows-$version.zip" "$root/build" \
-    "$root/tests/recordings"
+  exec bash "$root/tests/windows/wine_test.sh" "$out/pavolta-windows-$version.zip" \
+    "$out/pavolta-$version-setup.exe" "$root/build" "$root/tests/recordings"
 fi

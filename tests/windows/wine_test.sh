@@ -6,8 +6,9 @@
 # frame of a kept recording replayed in its window is the Linux window's, pixel for pixel (the
 # text laid out alike); started from a folder of levels it plays them and records the game,
 # which the Linux tool replays with the same figures; pavolta-replay.exe replays every kept
-# recording with the Linux tool's figures.
-# Usage: wine_test.sh ZIP LINUX_BUILD RECORDINGS_FOLDER. Screenshots are kept in
+# recording with the Linux tool's figures; the installer installs silently, the installed game
+# starts, and the uninstaller leaves nothing.
+# Usage: wine_test.sh ZIP INSTALLER LINUX_BUILD RECORDINGS_FOLDER. Screenshots are kept in
 # $PAVOLTA_SHOTS when it names a folder.
 set -u
 
@@ -15,7 +16,7 @@ HERE=$(dirname "$(realpath "$0")")
 WINDOW_TESTS=$HERE/../window
 source "$HERE/../support/window/game_session.sh"
 need_tools Xvfb xdotool xwininfo import convert python3 unzip
-ZIP=$(realpath "$1") LINUX_BUILD=$(realpath "$2") RECORDINGS=$(realpath "$3")
+ZIP=$(realpath "$1") INSTALLER=$(realpath "$2") LINUX_BUILD=$(realpath "$3") RECORDINGS=$(realpath "$4")
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 [ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
@@ -180,4 +181,33 @@ for recording in "$RECORDINGS"/*.pavrec; do
   echo "replay $name: $(wc -l <"$WORK/$name.wine") lines alike, $(tail -1 "$WORK/$name.wine")"
 done
 
+# ---- the installer, silent, for this user; the installed game starts; the uninstaller leaves nothing
+new_prefix install
+before="$WORK/prefix-before.list"
+snapshot() { (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | grep -v -e '/Temp' -e '/INetCache' | sort); }
+snapshot >"$before"
+"$WINE" "$INSTALLER" /S >"$WORK/install.log" 2>&1 || fail "the installer failed: $(cat "$WORK/install.log")"
+INSTALLED="$APPDATA_UNIX/Local/Programs/Pavolta"
+SHORTCUT="$APPDATA_UNIX/Roaming/Microsoft/Windows/Start Menu/Programs/Pavolta.lnk"
+installed() { [ -f "$INSTALLED/pavolta.exe" ] && [ -f "$INSTALLED/uninstall.exe" ] && [ -f "$SHORTCUT" ]; }
+poll 120 installed || fail "nothing installed in $INSTALLED with its Start-menu entry: $(snapshot | diff "$before" - | head)"
+for file in pavolta-levels.exe pavolta-level-editor.exe pavolta-replay.exe pavolta.ico data/nivo1.zor \
+  data/fonts/DejaVuSans.ttf data/sets/eclair/nivo1.zor; do
+  [ -f "$INSTALLED/$file" ] || fail "the installer did not install $file"
+done
+registered() { "$WINE" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pavolta' 2>/dev/null | tr -d '\r'; }
+registered | grep -q 'UninstallString' || fail "the installed game is not listed for removal"
+launch_windows_game "$WORK/elsewhere" "$(windows_path "$INSTALLED/pavolta.exe")"
+play_level_one installed
+end_with_escape
+echo "install: installed in $(windows_path "$INSTALLED") with its Start-menu entry; the installed game plays"
+# The settings the game wrote are the player's, not the installer's: they stay.
+rm -rf "$APPDATA_UNIX/Roaming/pavolta"
+# The uninstaller copies itself away and lets the folder go, so its end is waited for on the disk.
+"$WINE" "$(windows_path "$INSTALLED/uninstall.exe")" /S >"$WORK/uninstall.log" 2>&1 ||
+  fail "the uninstaller failed: $(cat "$WORK/uninstall.log")"
+left_as_before() { snapshot | diff "$before" - >"$WORK/left.diff"; }
+poll 120 left_as_before || fail "the uninstaller left: $(head -20 "$WORK/left.diff")"
+registered | grep -q 'UninstallString' && fail "the uninstaller left the game listed for removal"
+echo "uninstall: nothing left of the game"
 echo "PASS"
