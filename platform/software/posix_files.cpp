@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,11 @@ bool create_folders(const std::string& full) {
   return is_folder(full);
 }
 
-bool make_unique_folder(std::string& pattern) { return mkdtemp(pattern.data()) != nullptr; }
+std::string make_scratch_folder(const std::string& prefix) {
+  const char* variable = std::getenv("TMPDIR");
+  std::string pattern = (variable && variable[0] == '/' ? std::string(variable) : "/tmp") + "/" + prefix + "-XXXXXX";
+  return mkdtemp(pattern.data()) != nullptr ? pattern : "";
+}
 
 std::vector<std::string> listed_folders(const std::string& folder) {
   std::vector<std::string> names;

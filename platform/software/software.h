@@ -205,9 +205,10 @@ std::FILE* scratch_file();
 int replace_regular_file(const char* name, const std::string& bytes);
 // Makes a folder and its missing parents (private to their owner where the system has owners); true when it is there.
 bool create_folders(const std::string& path);
-// Makes a new folder named as `pattern` with its last six characters ("XXXXXX") replaced so that no other has that
-// name, and puts the name made in `pattern`; false when none can be made.
-bool make_unique_folder(std::string& pattern);
+// Makes a new folder of its own in the system's folder for temporary files, its name beginning with `prefix`; its path
+// in a form the C and C++ libraries take as they are on every system (on Windows its short form, without accents),
+// "" when none can be made.
+std::string make_scratch_folder(const std::string& prefix);
 // The names of the folders directly inside a folder, hidden ones left out, in the system's order.
 std::vector<std::string> listed_folders(const std::string& folder);
 

@@ -36,6 +36,27 @@ bool is_folder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Makes a new folder named as `pattern` with its last six characters ("XXXXXX") made so that no
+// other has that name, and puts the name made in `pattern`.
+bool make_unique_folder(std::string& pattern) {
+  if (pattern.size() < 6) return false;
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  unsigned long long seed = GetTickCount64() * 6364136223846793005ULL + GetCurrentProcessId();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string name = pattern;
+    for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      name[i] = digits[(seed >> 33) % 36];
+    }
+    if (CreateDirectoryW(wide_name(name).c_str(), nullptr)) {
+      pattern = name;
+      return true;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::FILE* open_regular_file(const char* name, bool for_update) {
@@ -119,23 +140,18 @@ bool create_folders(const std::string& full) {
   return is_folder(full);
 }
 
-bool make_unique_folder(std::string& pattern) {
-  if (pattern.size() < 6) return false;
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  unsigned long long seed = GetTickCount64() * 6364136223846793005ULL + GetCurrentProcessId();
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::string name = pattern;
-    for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
-      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-      name[i] = digits[(seed >> 33) % 36];
-    }
-    if (CreateDirectoryW(wide_name(name).c_str(), nullptr)) {
-      pattern = name;
-      return true;
-    }
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-  }
-  return false;
+// The tools name their scratch files through the C++ library's narrow names, which hold no
+// accents on Windows: the temporary folder's short form has none ("C:/users/HLNE~1/...").
+std::string make_scratch_folder(const std::string& prefix) {
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t short_folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return "";
+  const DWORD short_length = GetShortPathNameW(folder, short_folder, MAX_PATH + 1);
+  std::string pattern = utf8_name(short_length > 0 && short_length <= MAX_PATH ? short_folder : folder, true);
+  if (!pattern.empty() && pattern.back() != '/') pattern += '/';
+  pattern += prefix + "-XXXXXX";
+  return make_unique_folder(pattern) ? pattern : "";
 }
 
 std::vector<std::string> listed_folders(const std::string& folder) {

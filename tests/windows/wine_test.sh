@@ -2,12 +2,13 @@
 # The Windows game under wine in a virtual X display, each part in a wine prefix of its own: the
 # game unpacked from the zip into a folder named with accents, for a player named "Hélène",
 # shows its thanks box, plays level 1 after Space and ends with status 0 on Escape, keeping its
-# speed setting in her application data folder and nothing beside the program; a held title
-# frame of a kept recording replayed in its window is the Linux window's, pixel for pixel (the
-# text laid out alike); started from a folder of levels it plays them and records the game,
-# which the Linux tool replays with the same figures; pavolta-replay.exe replays every kept
-# recording with the Linux tool's figures; the installer installs silently, the installed game
-# starts, and the uninstaller leaves nothing.
+# speed setting in her application data folder and nothing beside the program; its level tool
+# checks and renders levels as the Linux tool does; a held title frame of a kept recording
+# replayed in its window is the Linux window's, pixel for pixel (the text laid out alike);
+# started from a folder of levels it plays them and records the game, which the Linux tool
+# replays with the same figures; pavolta-replay.exe replays every kept recording with the Linux
+# tool's figures; the installer installs silently, the installed game starts, and the
+# uninstaller leaves nothing.
 # Usage: wine_test.sh ZIP INSTALLER LINUX_BUILD RECORDINGS_FOLDER. Screenshots are kept in
 # $PAVOLTA_SHOTS when it names a folder.
 set -u
@@ -103,6 +104,18 @@ echo "zip: the thanks box, level 1 and Escape with status 0"
   fail "the game wrote beside its program: $(cat "$WORK/beside.diff")"
 [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the game wrote into the folder it was started from"
 echo "zip: settings in $(windows_path "$APPDATA_UNIX/Roaming/pavolta") of Hélène, nothing beside the program"
+
+# ---- the level tool checks and renders a bundled level as the Linux tool does, its backdrop found
+for level in nivo1 nivo2; do
+  (cd "$GAME_FOLDER" && "$WINE" pavolta-levels.exe check "data/$level.zor") 2>&1 | tr -d '\r' >"$WORK/$level.check.wine"
+  (cd "$GAME_FOLDER" && "$LINUX_BUILD/game/pavolta-levels" check "data/$level.zor") >"$WORK/$level.check.linux" 2>&1
+  diff "$WORK/$level.check.linux" "$WORK/$level.check.wine" >"$WORK/check.diff" ||
+    fail "pavolta-levels.exe checks $level.zor otherwise: $(head -20 "$WORK/check.diff")"
+  (cd "$GAME_FOLDER" && "$WINE" pavolta-levels.exe render "data/$level.zor" "$(windows_path "$WORK/$level.wine.png")")
+  (cd "$GAME_FOLDER" && "$LINUX_BUILD/game/pavolta-levels" render "data/$level.zor" "$WORK/$level.linux.png")
+  cmp -s "$WORK/$level.linux.png" "$WORK/$level.wine.png" || fail "pavolta-levels.exe renders $level.zor otherwise"
+done
+echo "levels: pavolta-levels.exe checks and renders nivo1.zor and nivo2.zor byte for byte as on Linux"
 
 # ---- a held title frame of a kept recording replayed in the window is the Linux window's, pixel
 # for pixel: the same pictures, stars and text, laid out by the same HarfBuzz

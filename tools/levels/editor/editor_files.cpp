@@ -68,8 +68,8 @@ std::string with_extension(const std::string& path, const char* extension) {
 // A copy of the level for the game or the check, its backdrop named by the full path the editor
 // found it at, so that it is the same picture wherever the copy lies.
 bool write_scratch_copy(EditorSession& session, std::string& level_copy) {
-  std::string folder = (fs::temp_directory_path() / "pavolta-essai-XXXXXX").string();
-  if (!make_unique_folder(folder)) return false;
+  const std::string folder = make_scratch_folder("pavolta-essai");
+  if (folder.empty()) return false;
   session.scratch_folder = folder;
   LevelDescription copy = session.edited.level;
   if (!copy.backdrop.empty()) {
