@@ -18,30 +18,18 @@ cache=${PAVOLTA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pavolta-web}
 # Emscripten's JavaScript optimiser needs Debian's acorn, also when node comes from elsewhere.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-install_packages() {
-  bash "$root/scripts/install-deps.sh"
-  local packages=(emscripten chromium nodejs npm dpkg-dev python3 xz-utils) missing=() p
-  for p in "${packages[@]}"; do
-    # A node from outside Debian (with its own npm) serves as well as Debian's.
-    if { [ "$p" = nodejs ] || [ "$p" = npm ]; } && command -v "${p/nodejs/node}" >/dev/null; then
-      continue
-    fi
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local run=()
-  [ "$(id -u)" -eq 0 ] || run=(sudo)
-  echo "Installing: ${missing[*]}"
-  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -q
-  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
-    --no-install-recommends "${missing[@]}"
-}
-
-# library_sources and private_apt, shared with the Windows build.
+# install_missing, library_sources, private_apt and the last libraries' recipe, shared with the
+# Windows build.
 # shellcheck source=scripts/debian-sources.sh
 . "$root/scripts/debian-sources.sh"
+
+install_packages() {
+  bash "$root/scripts/install-deps.sh"
+  local packages=(emscripten chromium dpkg-dev python3 xz-utils) p
+  # A node from outside Debian (with its own npm) serves as well as Debian's.
+  for p in nodejs npm; do command -v "${p/nodejs/node}" >/dev/null || packages+=("$p"); done
+  install_missing "${packages[@]}"
+}
 
 # Builds the five libraries into $prefix unless a finished build of these versions is there.
 build_libraries() {
@@ -100,17 +88,7 @@ build_libraries() {
   cp "$work/build-jpeg/jconfig.h" "$(src libjpeg-turbo)"/{jpeglib.h,jmorecfg.h,jerror.h} \
     "$prefix/include/"
   targets=()
-  # SDL2_ttf lays out its text with HarfBuzz, as Debian's own build does: without it some letter
-  # pairs of the title ("Fa", "Vu") would stand a pixel apart from the desktop game's.
-  lib harfbuzz "$(src harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF
-  cmake --install "$work/build-harfbuzz" >/dev/null
-  lib ttf "$(src libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
-  cmake --install "$work/build-ttf" >/dev/null
-  lib mixer "$(src libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-    -DSDL2MIXER_WAVE=ON
-  cmake --install "$work/build-mixer" >/dev/null
+  build_text_and_sound_libraries
   echo "$sources" >"$prefix/.complete"
   rm -rf "$work"
 }

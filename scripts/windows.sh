@@ -23,25 +23,15 @@ cache=${PAVOLTA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pavolta-windows}
 out=$root/build-windows
 host=x86_64-w64-mingw32
 
+# install_missing, library_sources, private_apt and the last libraries' recipe, shared with the
+# browser build.
 # shellcheck source=scripts/debian-sources.sh
 . "$root/scripts/debian-sources.sh"
 
 install_packages() {
   bash "$root/scripts/install-deps.sh"
-  local packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis dpkg-dev python3 xz-utils
-    cmake xvfb xdotool x11-utils imagemagick unzip) missing=() p
-  for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local run=()
-  [ "$(id -u)" -eq 0 ] || run=(sudo)
-  echo "Installing: ${missing[*]}"
-  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -q
-  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
-    --no-install-recommends "${missing[@]}"
+  install_missing g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis dpkg-dev python3 xz-utils \
+    cmake xvfb xdotool x11-utils imagemagick unzip
 }
 
 # The cross compilers as CMake sees them; the libraries and headers are taken from the prefix
@@ -119,17 +109,7 @@ build_libraries() {
   cp "$work/build-jpeg/libjpeg.a" "$prefix/lib/"
   cp "$work/build-jpeg/jconfig.h" "$(src libjpeg-turbo)"/{jpeglib.h,jmorecfg.h,jerror.h} "$prefix/include/"
   targets=()
-  # SDL2_ttf lays out its text with HarfBuzz, as Debian's own build does: the letter pairs of the
-  # title ("Fa", "Vu") stand where the Linux game shows them.
-  lib harfbuzz "$(src harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF
-  cmake --install "$work/build-harfbuzz" >/dev/null
-  lib ttf "$(src libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
-  cmake --install "$work/build-ttf" >/dev/null
-  lib mixer "$(src libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-    -DSDL2MIXER_WAVE=ON
-  cmake --install "$work/build-mixer" >/dev/null
+  build_text_and_sound_libraries
   echo "$sources" >"$prefix/.complete"
   rm -rf "$work"
 }
