@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The Windows game under wine in a virtual X display, each part in a wine prefix of its own: the
-# game unpacked from the zip into a folder named with accents, for a player named "Hélène",
-# shows its thanks box, plays level 1 after Space and ends with status 0 on Escape, keeping its
-# speed setting in her application data folder and nothing beside the program; its level tool
-# checks and renders levels as the Linux tool does; a held title frame of a kept recording
-# replayed in its window is the Linux window's, pixel for pixel (the text laid out alike);
-# started from a folder of levels it plays them and records the game, which the Linux tool
-# replays with the same figures; pavolta-replay.exe replays every kept recording with the Linux
-# tool's figures; the installer installs silently, the installed game starts, and the
-# uninstaller leaves nothing.
+# game unpacked from the zip into a folder named with accents, for a player named "Hélène", shows
+# its thanks box, plays level 1 after Space and ends with status 0 on Escape, keeping its speed
+# setting in her application data folder and nothing beside the program; its level tool checks and
+# renders levels as the Linux tool does and starts its editor; a held title frame of a kept
+# recording replayed in its window is the Linux window's, pixel for pixel (the text laid out alike);
+# started from a folder of levels it plays them and records the game, which the Linux tool replays
+# with the same figures; pavolta-replay.exe replays every kept recording with the Linux tool's
+# figures; the installer installs silently, the installed game starts, and the uninstaller leaves
+# nothing.
 # Usage: wine_test.sh ZIP INSTALLER LINUX_BUILD RECORDINGS_FOLDER. Screenshots are kept in
 # $PAVOLTA_SHOTS when it names a folder.
 set -u
@@ -116,6 +116,19 @@ for level in nivo1 nivo2; do
   cmp -s "$WORK/$level.linux.png" "$WORK/$level.wine.png" || fail "pavolta-levels.exe renders $level.zor otherwise"
 done
 echo "levels: pavolta-levels.exe checks and renders nivo1.zor and nivo2.zor byte for byte as on Linux"
+# pavolta-levels.exe edit hands over to the editor beside it, which opens its window on the level.
+mkdir -p "$WORK/edit"
+cp "$GAME_FOLDER/data/nivo1.zor" "$WORK/edit/"
+launch_windows_game "$GAME_FOLDER" pavolta-levels.exe edit "$(windows_path "$WORK/edit/nivo1.zor")"
+poll "$WINE_START_LIMIT" found_window "Éditeur de niveaux Pavolta" || fail "pavolta-levels.exe edit opened no editor"
+SHOT="$WORK/editor.png"
+import -window root "$SHOT" 2>/dev/null
+keep_shot "$SHOT" wine-editor
+kill "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null
+GAME_PID=""
+"$WINESERVER" -k 2>/dev/null
+echo "levels: pavolta-levels.exe edit opens the level editor"
 
 # ---- a held title frame of a kept recording replayed in the window is the Linux window's, pixel
 # for pixel: the same pictures, stars and text, laid out by the same HarfBuzz
