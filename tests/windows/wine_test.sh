@@ -223,7 +223,8 @@ for file in pavolta-levels.exe pavolta-level-editor.exe pavolta-replay.exe pavol
 done
 registered() { "$WINE" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pavolta' 2>/dev/null | tr -d '\r'; }
 registered | grep -q 'UninstallString' || fail "the installed game is not listed for removal"
-launch_windows_game "$WORK/elsewhere" "$(windows_path "$INSTALLED/pavolta.exe")"
+# Started in its own folder, as its Start-menu entry starts it.
+launch_windows_game "$INSTALLED" pavolta.exe
 play_level_one installed
 end_with_escape
 echo "install: installed in $(windows_path "$INSTALLED") with its Start-menu entry; the installed game plays"
