@@ -19,86 +19,24 @@ cache=${PAVOLTA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pavolta-web}
 # Emscripten's JavaScript optimiser needs Debian's acorn, also when node comes from elsewhere.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
+# install_missing, library_sources, private_apt and the last libraries' recipe, shared with the
+# Windows build.
+# shellcheck source=scripts/debian-sources.sh
+. "$root/scripts/debian-sources.sh"
+
 install_packages() {
   bash "$root/scripts/install-deps.sh"
-  local packages=(emscripten chromium firefox-esr brotli nodejs npm dpkg-dev python3 xz-utils) missing=() p
-  for p in "${packages[@]}"; do
-    # A node from outside Debian (with its own npm) serves as well as Debian's.
-    if { [ "$p" = nodejs ] || [ "$p" = npm ]; } && command -v "${p/nodejs/node}" >/dev/null; then
-      continue
-    fi
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local run=()
-  [ "$(id -u)" -eq 0 ] || run=(sudo)
-  echo "Installing: ${missing[*]}"
-  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -q
-  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
-    --no-install-recommends "${missing[@]}"
-}
-
-# Source package name and version of the Debian package that provides each library on this
-# machine: the browser build uses the very same versions as the desktop one.
-library_sources() {
-  local p
-  for p in libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev libjpeg62-turbo-dev \
-    zlib1g-dev; do
-    dpkg-query -W -f='${source:Package}=${source:Version}\n' "$p"
-  done
-}
-
-# apt with a private configuration that adds source entries for the archives the machine already
-# uses, so the machine's own sources and lists are never touched.
-private_apt() {
-  local apt_dir=$cache/apt sandbox=()
-  # apt's download user could not write into a private home folder.
-  [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-  python3 - "$apt_dir/sources.list" <<'EOF'
-import glob, re, sys
-lines = []
-def add(uris, suites, comps, signed):
-    for uri in uris:
-        if "debian" not in uri:
-            continue
-        for suite in suites:
-            opt = f"[signed-by={signed}] " if signed else ""
-            lines.append(f"deb-src {opt}{uri} {suite} {' '.join(comps)}")
-for path in glob.glob("/etc/apt/sources.list.d/*.sources"):
-    for stanza in re.split(r"\n\s*\n", open(path).read()):
-        fields = {}
-        for line in stanza.splitlines():
-            if line.startswith("#") or ":" not in line:
-                continue
-            key, _, value = line.partition(":")
-            fields[key.strip().lower()] = value.split()
-        if "deb" in fields.get("types", []) and fields.get("enabled", ["yes"])[0] != "no":
-            add(fields.get("uris", []), fields.get("suites", []), fields.get("components", []),
-                (fields.get("signed-by") or [""])[0])
-for path in ["/etc/apt/sources.list"] + glob.glob("/etc/apt/sources.list.d/*.list"):
-    try:
-        text = open(path).read()
-    except OSError:
-        continue
-    for line in text.splitlines():
-        m = re.match(r"\s*deb\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)\s+(.*)", line)
-        if m:
-            signed = re.search(r"signed-by=(\S+?)[\s\]]", m.group(1) or "")
-            add([m.group(2)], [m.group(3)], m.group(4).split(), signed.group(1) if signed else "")
-open(sys.argv[1], "w").write("\n".join(sorted(set(lines))) + "\n")
-EOF
-  apt-get -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/parts" \
-    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" \
-    "${sandbox[@]}" -q "$@"
+  local packages=(emscripten chromium firefox-esr brotli dpkg-dev python3 xz-utils) p
+  # A node from outside Debian (with its own npm) serves as well as Debian's.
+  for p in nodejs npm; do command -v "${p/nodejs/node}" >/dev/null || packages+=("$p"); done
+  install_missing "${packages[@]}"
 }
 
 # Builds the five libraries into $prefix unless a finished build of these versions is there.
 build_libraries() {
   local sources key
-  sources=$(library_sources)
+  sources=$(library_sources libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev \
+    libjpeg62-turbo-dev zlib1g-dev)
   key=$( (echo "recipe 3"; emcc --version | head -1; echo "$sources") | sha1sum | cut -c1-12)
   prefix=$cache/libs-$key
   [ -f "$prefix/.complete" ] && return 0
@@ -106,9 +44,9 @@ build_libraries() {
   local work=$cache/work-$key
   rm -rf "$work" "$prefix"
   mkdir -p "$work" "$prefix"
-  private_apt update
+  private_apt "$cache" update
   # shellcheck disable=SC2086
-  (cd "$work" && private_apt source $sources)
+  (cd "$work" && private_apt "$cache" source $sources)
 
   local src
   src() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
@@ -151,17 +89,7 @@ build_libraries() {
   cp "$work/build-jpeg/jconfig.h" "$(src libjpeg-turbo)"/{jpeglib.h,jmorecfg.h,jerror.h} \
     "$prefix/include/"
   targets=()
-  # SDL2_ttf lays out its text with HarfBuzz, as Debian's own build does: without it some letter
-  # pairs of the title ("Fa", "Vu") would stand a pixel apart from the desktop game's.
-  lib harfbuzz "$(src harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF
-  cmake --install "$work/build-harfbuzz" >/dev/null
-  lib ttf "$(src libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
-  cmake --install "$work/build-ttf" >/dev/null
-  lib mixer "$(src libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-    -DSDL2MIXER_WAVE=ON
-  cmake --install "$work/build-mixer" >/dev/null
+  build_text_and_sound_libraries
   echo "$sources" >"$prefix/.complete"
   rm -rf "$work"
 }

@@ -1,17 +1,43 @@
-// What only the desktop does: SDL's own message box, an absolute sleep to the next frame's
-// deadline, and a replayed frame held by stopping the process (its font: font_file.cpp).
-#include <atomic>
+// What only the Linux desktop does: SDL's own message box where there is a display, an absolute
+// sleep to the next frame's deadline, a replayed frame held by stopping the process, and the
+// children SDL forks ended with the game (its font: font_file.cpp).
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "platform/sdl/sdl_devices.h"
 
 namespace {
+
+// SDL shows its X11 box from a forked child that shares the game's connection to the display and
+// its standard output. Were the game ended by a signal (kill, Ctrl+C, a closed terminal) while a
+// box is up, that child would stay behind with the game's window on the screen. Every child the
+// game forks is ended with it instead.
+pid_t forking_process = 0;
+
+void before_fork() { forking_process = getpid(); }
+
+void in_forked_child() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The game may have ended between the fork and the request above.
+  if (getppid() != forking_process) _exit(1);
+}
+
+// A write past a file-size limit (ulimit -f) fails as on a full disk, instead of ending the game.
+bool prepare_process() {
+  signal(SIGXFSZ, SIG_IGN);
+  pthread_atfork(before_fork, nullptr, in_forked_child);
+  return true;
+}
+
+// Before main: the first box, the first file written, whatever comes first.
+const bool process_prepared = prepare_process();
 
 bool display_named() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -21,45 +47,12 @@ bool display_named() {
   return false;
 }
 
-// SDL's box blocks the thread that shows it until OK. Shown from a thread of its own, it leaves the
-// game's thread free to keep the window whole meanwhile: uncovered, the box dragged over it, or
-// resized, the window gets the last frame again instead of keeping pieces of the box.
-int show_box_keeping_window(const char* title, const char* text, SDL_Window* window) {
-  std::atomic<bool> closed(false);
-  int answer = -1;
-  const auto show = [&] {
-    answer = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, window);
-    closed = true;
-  };
-  std::thread box;
-  try {
-    box = std::thread(show);
-  } catch (const std::system_error&) {
-    show();  // no thread to be had: the box alone, as SDL shows it
-    return answer;
-  }
-  while (!closed) {
-    take_pending_events();
-    SDL_Delay(10);
-  }
-  box.join();
-  return answer;
-}
-
 }  // namespace
 
 // SDL's word is not enough: without a display it hands the box to a helper such as zenity, which
 // cannot show it either and still counts as a box closed.
 bool show_system_box(const char* title, const char* text) {
   return display_named() && show_box_keeping_window(title, text, sdl_devices().window) == 0;
-}
-
-// The window surface is shared memory the X server reads directly: it is told where to look.
-void show_window_surface(SDL_Window* window, SDL_Surface*, const SDL_Rect* changed) {
-  if (changed)
-    SDL_UpdateWindowSurfaceRects(window, changed, 1);
-  else
-    SDL_UpdateWindowSurface(window);
 }
 
 // One absolute sleep to the deadline: no drift from wake-up delays, no busy waiting.

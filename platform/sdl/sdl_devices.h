@@ -71,7 +71,11 @@ void close_sound();
 // Writes out the flip times gathered for PAVOLTA_FRAME_LOG, if asked for.
 void close_frame_log();
 
-// What the desktop and the browser do differently (desktop_services.cpp here, platform/web there).
+// SDL's box over `window` from a thread of its own while the window is kept whole; SDL's answer (0 once closed).
+int show_box_keeping_window(const char* title, const char* text, SDL_Window* window);
+
+// What Linux, Windows and the browser do differently (desktop_services.cpp here, platform/windows and platform/web
+// there; desktop_window.cpp is the two desktops' own; the font is text_lines.h's default_font_file).
 // A modal box with one OK button over the game window; returns once it is closed, false when none can be shown.
 bool show_system_box(const char* title, const char* text);
 // The window's surface brought to the screen: the part `changed`, or all of it (nullptr).

@@ -1,9 +1,4 @@
 // Message boxes, time, chance and the end of the program on SDL.
-#include <pthread.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,30 +13,6 @@
 #include "platform/software/software.h"
 
 namespace {
-
-// SDL shows its X11 box from a forked child that shares the game's connection to the display and
-// its standard output. Were the game ended by a signal (kill, Ctrl+C, a closed terminal) while a
-// box is up, that child would stay behind with the game's window on the screen. Every child the
-// game forks is ended with it instead.
-pid_t forking_process = 0;
-
-void before_fork() { forking_process = getpid(); }
-
-void in_forked_child() {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  // The game may have ended between the fork and the request above.
-  if (getppid() != forking_process) _exit(1);
-}
-
-// A write past a file-size limit (ulimit -f) fails as on a full disk, instead of ending the game.
-bool prepare_process() {
-  signal(SIGXFSZ, SIG_IGN);
-  pthread_atfork(before_fork, nullptr, in_forked_child);
-  return true;
-}
-
-// Before main: the first box, the first file written, whatever comes first.
-const bool process_prepared = prepare_process();
 
 constexpr int PASSING_BOX_MS = 1500;
 constexpr int BOX_LINE_HEIGHT = 18;

@@ -1,11 +1,6 @@
 // The file service: numbered handles over stdio, little-endian signed reads and the level
 // files' line rule. Reads past the end give 0 and empty lines, as the game expects. Only regular
 // files are opened: a FIFO would block the game, a device never ends or is not ours to touch.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -80,7 +75,7 @@ std::string settings_name(const char* path) {
 
 // An open handle over bytes in memory: what a replay gives back, or what was read once already.
 int keep_bytes(const std::string& bytes) {
-  std::FILE* file = std::tmpfile();
+  std::FILE* file = scratch_file();
   if (!file) return 0;
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
@@ -105,9 +100,7 @@ long long file_read_whole(const char* name, std::string& bytes) {
 int file_exists(const char* name) {
   int answer = 0;
   if (replay_file_exists(name, answer)) return answer;
-  struct stat info;
-  answer = name == nullptr || name[0] == 0 || stat(name, &info) != 0 ? 0 : S_ISREG(info.st_mode) ? 1 : FILE_NOT_REGULAR;
-  if (answer == 1 && access(name, R_OK) != 0) answer = FILE_UNREADABLE;
+  answer = regular_file_state(name);
   recording_file_exists(name, answer);
   return answer;
 }
@@ -149,7 +142,7 @@ int file_open_update(const char* name) {
 int file_open_write(const char* name) {
   if (recording_mode() == RECORDING_REPLAY) return 0;  // a replay leaves the player's files as they are
   std::FILE* file = open_regular_file(name, true);
-  if (file && ftruncate(fileno(file), 0) != 0) {
+  if (file && !empty_open_file(file)) {
     std::fclose(file);
     return 0;
   }
@@ -158,31 +151,7 @@ int file_open_write(const char* name) {
 
 int file_replace(const char* name, const std::string& bytes) {
   if (recording_mode() == RECORDING_REPLAY || name == nullptr || name[0] == 0) return 0;
-  struct stat old;
-  const bool had = stat(name, &old) == 0;
-  if (had && !S_ISREG(old.st_mode)) return 0;  // a folder or FIFO of that name is not the game's to replace
-  // Beside the file, so the rename stays within one file system; the process number keeps two
-  // games apart, and a leftover of a killed run of the same number is taken over.
-  const std::string temporary = std::string(name) + "." + std::to_string(getpid()) + ".new";
-  unlink(temporary.c_str());
-  const int descriptor =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, had ? old.st_mode & 0777 : 0666);
-  if (descriptor < 0) return 0;
-  bool written = true;
-  for (std::size_t done = 0; written && done < bytes.size();) {
-    const ssize_t count = write(descriptor, bytes.data() + done, bytes.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    written = count > 0;
-    if (written) done += std::size_t(count);
-  }
-  // On the disk before the name points at it: a crash of the machine leaves the old file or the new.
-  written = fsync(descriptor) == 0 && written;
-  written = close(descriptor) == 0 && written;
-  if (!written || rename(temporary.c_str(), name) != 0) {
-    unlink(temporary.c_str());
-    return 0;
-  }
-  return 1;
+  return replace_regular_file(name, bytes);
 }
 
 int file_read_int8(int handle) { return int8_t(read_le(handle, 1)); }

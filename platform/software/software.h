@@ -190,6 +190,43 @@ long long regular_file_size(const char* name);
 // A whole regular file into `bytes`, at most `limit` of it; its length (more than `limit` for a
 // longer file, which leaves its first `limit` bytes), or -1 with `bytes` empty when it cannot be read.
 long long read_regular_file(const char* name, std::string& bytes, long long limit);
+// The open file's length as the system gives it, -1 when it cannot say.
+long long open_file_length(std::FILE* file);
+// 1 for a regular file this player may read, FILE_UNREADABLE for one he may not, 0 for none.
+int regular_file_state(const char* name);
+// Empties a file opened for update; false when it cannot be.
+bool empty_open_file(std::FILE* file);
+// A file for bytes kept a while, gone once closed; nullptr when none can be made.
+std::FILE* scratch_file();
+// file_replace's work on the disk: the bytes into a new file beside `name`, renamed over it.
+int replace_regular_file(const char* name, const std::string& bytes);
+// Makes a folder and its missing parents (private to their owner where the system has owners); true when it is there.
+bool create_folders(const std::string& path);
+// Makes a new folder of its own in the system's folder for temporary files, its name beginning with `prefix`; its path
+// in a form the C and C++ libraries take as they are on every system (on Windows its short form, without accents),
+// "" when none can be made.
+std::string make_scratch_folder(const std::string& prefix);
+// The names of the folders directly inside a folder, hidden ones left out, in the system's order.
+std::vector<std::string> listed_folders(const std::string& folder);
+
+// ---- Other programs: the level tool hands over to its editor, which starts the game and the tool.
+// The folder holding this process's own program file, without a trailing '/'; "" when unknown. (The game asks
+// program_folder(), which a recorded game keeps.)
+std::string live_program_folder();
+// The program file of this path without the system's suffix for programs (".exe" on Windows), when there is one that
+// may be run; "" otherwise.
+std::string runnable_program(const std::string& path);
+// Starts a program with these arguments in `folder`, its standard output going into the file `output` unless that is
+// ""; a number for it above 0, or 0 when it cannot be started.
+long long start_program(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& folder, const std::string& output);
+// Never waits: true once that program has ended, its exit status in `status` (-1 when it did not exit by itself).
+bool program_ended(long long program, int& status);
+// Ends that program and waits until it has.
+void stop_program(long long program);
+// Runs the program with these arguments in this process's place, which ends with its status; returns only when it
+// cannot be started.
+void hand_over_to_program(const std::string& program, const std::vector<std::string>& arguments);
 // The file service's whole-file read of `path`, which recorded games know by `name`.
 long long read_game_file(const char* name, const std::string& path, std::string& bytes);
 // Decodes a BMP or JPEG file image by its first bytes; false if it is neither or unreadable.

@@ -50,13 +50,21 @@ std::string tidy_path(const std::string& path) {
 
 std::string as_folder(const std::string& path) { return path.empty() || path.back() == '/' ? path : path + "/"; }
 
+// "/home/..." or, as Windows names them, "C:/Users/...": the same answer on every system, so a
+// game recorded on one asks the same questions when replayed on the other.
+bool absolute_path(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return true;
+  const bool drive = path.size() > 2 && path[1] == ':' && ((path[0] | 32) >= 'a' && (path[0] | 32) <= 'z');
+  return drive && (path[2] == '/' || path[2] == '\\');
+}
+
 // The desktop's per-user base folder: the variable when it holds an absolute path, else the home
 // folder's default; "" when neither is known.
 std::string user_folder(const char* variable, const char* below_home) {
   const std::string value = environment_value(variable);
-  if (!value.empty() && value[0] == '/') return as_folder(value);
+  if (absolute_path(value)) return as_folder(value);
   const std::string home = environment_value("HOME");
-  if (home.empty() || home[0] != '/') return "";
+  if (!absolute_path(home)) return "";
   return as_folder(home) + below_home;
 }
 

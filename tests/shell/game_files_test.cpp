@@ -116,6 +116,26 @@ TEST_F(GameFilesTest, XdgConfigHomeHoldsTheSpeedFileWhenSet) {
   EXPECT_FALSE(fs::exists(home + ".config"));
 }
 
+// Windows names its folders from a drive: the game recorded there asks the same questions when
+// replayed here, so the same folders count as absolute on every system.
+TEST_F(GameFilesTest, AFolderNamedFromADriveIsTheSettingsAndLevelsBase) {
+  const struct {
+    const char* value;
+    const char* settings;  // "" when the home folder's default is taken
+  } cases[] = {{"C:/Users/Hélène/AppData/Roaming", "C:/Users/Hélène/AppData/Roaming/pavolta/"},
+               {"d:\\Jeux", "d:\\Jeux/pavolta/"},
+               {"C:relative", ""},
+               {"1:/no drive", ""}};
+  for (const auto& place : cases) {
+    bench().environment["XDG_CONFIG_HOME"] = place.value;
+    bench().environment["XDG_DATA_HOME"] = place.value;
+    const std::string expected = place.settings[0] ? place.settings : home + ".config/pavolta/";
+    EXPECT_EQ(player_settings_folder(), expected) << place.value;
+    const std::string levels = place.settings[0] ? place.settings : home + ".local/share/pavolta/";
+    EXPECT_EQ(player_levels_folder(), levels) << place.value;
+  }
+}
+
 TEST_F(GameFilesTest, AConfigFolderThatCannotBeMadeGetsTheSpeedFileBoxAndPlayGoesOn) {
   put(data + "nivo1.zor", level_bytes(level_of_width(800)));
   put(root + "/blocker", "a file, not a folder");

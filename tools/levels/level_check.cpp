@@ -183,10 +183,9 @@ void check_by_playing(const LevelDescription& level, CheckReport& report, int fr
   namespace fs = std::filesystem;
   // A folder of its own, made afresh: the game writes its speed file beside the level.
   std::error_code error;
-  const fs::path temporary = fs::temp_directory_path(error);
-  std::string pattern = ((error ? fs::path("/tmp") : temporary) / "pavolta-check-XXXXXX").string();
+  const std::string pattern = make_scratch_folder("pavolta-check");
   const fs::path previous = fs::current_path(error);
-  if (error || !mkdtemp(pattern.data())) {
+  if (error || pattern.empty()) {
     report.findings.push_back("not played: no temporary folder could be made");
     return;
   }

@@ -22,10 +22,9 @@ bool in_scratch_game(const LevelDescription& level, std::string& trouble,
   namespace fs = std::filesystem;
   // A folder of its own, made afresh: the game writes its speed file beside the level.
   std::error_code error;
-  const fs::path temporary = fs::temp_directory_path(error);
-  std::string pattern = ((error ? fs::path("/tmp") : temporary) / "pavolta-check-XXXXXX").string();
+  const std::string pattern = make_scratch_folder("pavolta-check");
   const fs::path previous = fs::current_path(error);
-  if (error || !mkdtemp(pattern.data())) {
+  if (error || pattern.empty()) {
     trouble = "no temporary folder could be made";
     return false;
   }
@@ -61,8 +60,11 @@ RgbImage render_level(const LevelDescription& level, const std::string& level_pa
   const bool ran = in_scratch_game(
       played, trouble,
       [&](const fs::path& scratch) {
-        std::error_code ignored;
-        if (has_backdrop) fs::create_symlink(backdrop, scratch / "fond", ignored);
+        std::error_code failed;
+        if (!has_backdrop) return;
+        fs::create_symlink(backdrop, scratch / "fond", failed);
+        // Where no link may be made (Windows, without the right to make one), a copy stands in.
+        if (failed) fs::copy_file(backdrop, scratch / "fond", failed);
       },
       [&] {
         if (!start_game_from_title()) return;

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/platform.h"
 #include "platform/software/level_link.h"
+#include "platform/software/software.h"
 #include "tools/levels/level_tool.h"
 
 namespace {
@@ -234,15 +236,11 @@ int unlink_level(const std::string& link_text, const std::string& folder) {
 
 // The editor is a program of its own, on the game's window platform; the tool hands over to it.
 int edit(char* level) {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::filesystem::path folder = self.parent_path();
-  for (const std::filesystem::path& editor :
-       {folder / "pavolta-level-editor", folder / TOOL_TO_EDITOR / "pavolta-level-editor"}) {
-    if (!std::filesystem::is_regular_file(editor, error)) continue;
-    const std::string program = editor.string();
-    char* arguments[] = {const_cast<char*>(program.c_str()), level, nullptr};
-    execv(program.c_str(), arguments);
+  const std::string folder = live_program_folder();
+  for (const std::string& editor :
+       {folder + "/pavolta-level-editor", folder + "/" TOOL_TO_EDITOR "/pavolta-level-editor"}) {
+    const std::string program = folder.empty() ? "" : runnable_program(editor);
+    if (!program.empty()) hand_over_to_program(program, {level});
   }
   std::fprintf(stderr, "pavolta-levels: the level editor (pavolta-level-editor) is not installed beside the tool\n");
   return 1;

@@ -3,8 +3,6 @@
 // tool for a check). The window and its drawing are editor.cpp's; files and programs editor_files.cpp's.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
 
@@ -36,7 +34,7 @@ struct EditorSession {
   std::string size_fields[4];  // Ctrl+N: field width and height, brick width and height
   int size_field = 0;
 
-  pid_t child = 0;             // the game of a test play, or the level tool of a check
+  long long child = 0;         // the game of a test play, or the level tool of a check
   std::string scratch_folder;  // where that child's level lies
   bool quit = false;
 };

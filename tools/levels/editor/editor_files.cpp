@@ -1,19 +1,13 @@
 // The level editor's files and the programs it runs: opening a level (or its text), saving it
 // through a temporary file renamed over the old one, the backdrops it may use, and the game or
 // the level tool started on a copy of the level in a scratch folder.
-#include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/platform.h"
 #include "platform/software/level_link.h"
+#include "platform/software/software.h"
 #include "shell/files/game_files.h"
 #include "tools/levels/editor/editor.h"
 #include "tools/levels/level_tool.h"
@@ -65,25 +59,7 @@ std::vector<std::string> pictures_in(const std::string& folder) {
 // Written whole to a new file beside the old one, handed to the disk, then renamed over it: a
 // save cut short leaves the old file as it was.
 bool write_replacing(const std::string& path, const std::string& bytes) {
-  std::string temporary = folder_of(path) + "/." + fs::path(path).filename().string() + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written <= 0)
-      ok = false;
-    else
-      done += std::size_t(written);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
+  return replace_regular_file(path.c_str(), bytes) == 1;
 }
 
 std::string with_extension(const std::string& path, const char* extension) {
@@ -94,8 +70,8 @@ std::string with_extension(const std::string& path, const char* extension) {
 // name, to the picture the editor found, so that it is the same picture wherever the copy lies
 // (the game takes no backdrop from outside a level's folder).
 bool write_scratch_copy(EditorSession& session, std::string& level_copy) {
-  std::string folder = (fs::temp_directory_path() / "pavolta-essai-XXXXXX").string();
-  if (!mkdtemp(folder.data())) return false;
+  const std::string folder = make_scratch_folder("pavolta-essai");
+  if (folder.empty()) return false;
   session.scratch_folder = folder;
   const LevelDescription& copy = session.edited.level;
   const std::string found = copy.backdrop.empty() ? "" : backdrop_path(session, copy.backdrop);
@@ -119,24 +95,6 @@ void remove_scratch(EditorSession& session) {
 std::string game_refusal(const EditorSession& session, std::string& image) {
   image = write_level(session.edited.level);
   return parse_level(image, fs::path(session.level_path).filename().string(), 0, true).refusal;
-}
-
-pid_t start_program(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
-                    const std::string& output) {
-  std::vector<char*> argv;
-  std::vector<std::string> owned = arguments;
-  owned.insert(owned.begin(), program);
-  for (std::string& a : owned) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid != 0) return pid < 0 ? 0 : pid;
-  if (chdir(folder.c_str()) != 0) _exit(127);
-  if (!output.empty()) {
-    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) dup2(fd, 1);
-  }
-  execv(program.c_str(), argv.data());
-  _exit(127);
 }
 
 }  // namespace
@@ -249,8 +207,8 @@ std::string program_beside(const std::string& name) {
   const std::string program = program_folder();
   if (program.empty()) return "";
   for (const std::string& folder : {program, program + "/" + EDITOR_TO_PROGRAMS, program + "/" + EDITOR_TO_GAME}) {
-    const std::string path = folder + "/" + name;
-    if (regular_file(path) && access(path.c_str(), X_OK) == 0) return path;
+    const std::string path = runnable_program(folder + "/" + name);
+    if (!path.empty()) return path;
   }
   return "";
 }
@@ -319,7 +277,7 @@ bool start_check(EditorSession& session) {
 bool child_finished(EditorSession& session) {
   if (session.child == 0) return true;
   int status = 0;
-  if (waitpid(session.child, &status, WNOHANG) != session.child) return false;
+  if (!program_ended(session.child, status)) return false;
   session.child = 0;
   if (session.mode == CHECKING) {
     bool ok = false;
@@ -334,7 +292,7 @@ bool child_finished(EditorSession& session) {
       if (!line.empty()) session.findings.push_back(line);
       start = end + 1;
     }
-    const bool cleared = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool cleared = status == 0;
     session.message_is_refusal = !cleared;
     session.message = cleared ? "vérifié : le joueur automatique finit le niveau"
                               : "vérifié : le joueur automatique ne peut pas finir ce niveau";
@@ -355,8 +313,7 @@ bool child_finished(EditorSession& session) {
 
 void stop_child(EditorSession& session) {
   if (session.child != 0) {
-    kill(session.child, SIGTERM);
-    waitpid(session.child, nullptr, 0);
+    stop_program(session.child);
     session.child = 0;
   }
   remove_scratch(session);

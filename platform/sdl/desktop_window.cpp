@@ -1,0 +1,41 @@
+// What the desktop game does alike on Linux and on Windows: SDL's message box shown from a thread
+// of its own while the game keeps its window whole, and the window surface brought to the screen
+// where it changed.
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+#include "platform/sdl/sdl_devices.h"
+
+// SDL's box blocks the thread that shows it until OK. Shown from a thread of its own, it leaves the
+// game's thread free to keep the window whole meanwhile: uncovered, the box dragged over it, or
+// resized, the window gets the last frame again instead of keeping pieces of the box.
+int show_box_keeping_window(const char* title, const char* text, SDL_Window* window) {
+  std::atomic<bool> closed(false);
+  int answer = -1;
+  const auto show = [&] {
+    answer = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, window);
+    closed = true;
+  };
+  std::thread box;
+  try {
+    box = std::thread(show);
+  } catch (const std::system_error&) {
+    show();  // no thread to be had: the box alone, as SDL shows it
+    return answer;
+  }
+  while (!closed) {
+    take_pending_events();
+    SDL_Delay(10);
+  }
+  box.join();
+  return answer;
+}
+
+// The window surface is shared memory the X server (or the Windows desktop) reads directly: it is told where to look.
+void show_window_surface(SDL_Window* window, SDL_Surface*, const SDL_Rect* changed) {
+  if (changed)
+    SDL_UpdateWindowSurfaceRects(window, changed, 1);
+  else
+    SDL_UpdateWindowSurface(window);
+}
