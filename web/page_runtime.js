@@ -24,6 +24,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // ?replay=ADDRESS&hold=N: the tests compare the replay's Nth frame with the desktop window's; the
   // game holds it on the canvas until Module.pavoltaHoldFrame names another frame.
   if (params.has('hold') && params.has('replay')) Module.pavoltaHoldFrame = Number(params.get('hold'));
+  // ?replay=ADDRESS&frames=N: the report also gives every Nth frame's digest, as the tool's --frames N.
+  if (params.has('frames')) Module.pavoltaDigestEvery = Number(params.get('frames'));
   Module.pavoltaStorage = 'pending';  // 'kept', or 'refused' when the browser gives none
   Module.pavoltaSyncs = 0;            // completed writes to the browser's storage
   Module.print = function (text) { console.log(text); };

@@ -92,6 +92,9 @@ void sleep_until(long long monotonic_ns) {
   }
 }
 
+void note_sound_asked(int) {}
+void note_box_shown(const char*, const char*) {}
+
 // PAVOLTA_HOLD_FRAME=N: the replay stops its own process once its Nth frame is in the window, for
 // a screenshot of a known frame of a screen that never stands still (the title's stars); SIGCONT
 // lets it go on. The X server has taken the frame by then: SDL syncs with it after every update.

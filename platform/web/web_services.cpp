@@ -67,6 +67,7 @@ EM_JS(void, page_show_pixels, (const void* pixels, int width, int height, int x,
 // clang-format on
 
 uint64_t last_frame_digest = 0;
+WebReplayNotes replay_notes;
 
 long long monotonic_now_ns() {
   timespec now;
@@ -77,6 +78,23 @@ long long monotonic_now_ns() {
 }  // namespace
 
 uint64_t web_last_frame_digest() { return last_frame_digest; }
+
+const WebReplayNotes& web_replay_notes() { return replay_notes; }
+
+void note_sound_asked(int number) {
+  if (recording_mode() != RECORDING_REPLAY) return;
+  const int32_t pair[2] = {int32_t(replay_end().frames), number};
+  replay_notes.sounds += 1;
+  replay_notes.sounds_digest = digest_bytes(pair, sizeof pair, replay_notes.sounds_digest);
+}
+
+// Also the box that says why a replay stopped, shown once the replay is over.
+void note_box_shown(const char* title, const char* text) {
+  if (recording_mode() == RECORDING_OFF && !replay_end().ended) return;
+  std::string line = std::string(title ? title : "") + " | ";
+  for (const char* c = text ? text : ""; *c; ++c) line += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+  replay_notes.boxes.push_back(line);
+}
 
 std::string default_font_file() { return page_checks_replay() ? "" : FONT_FILE; }
 

@@ -319,7 +319,7 @@ test('?record offers the game as a download once it ends, and a dropped recordin
   const report = execFileSync(path.join(game, 'pavolta-replay'), [file, '--dir', game],
                               { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   assert.match(report, /\nend: the game ended after \d+ frames\n/);
-  const expected = report.split('\n').filter((line) => /^(title|level \d+)/.test(line));
+  const expected = report.split('\n').filter((line) => line.length > 0);
   assert.ok(expected.some((line) => line.startsWith('level 1 ')), 'the recording holds play');
   server.extra = { '/scratch/partie.pavrec': file };
   const checked = await context.newPage();
