@@ -1,8 +1,8 @@
 // Every kept recording replayed in the page gives the same report, line for line (per level the
 // frames shown, balls lost and last frame's digest, every 500th frame's digest, the boxes, the
-// sounds and how it ended), as the desktop's replay tool prints for it, and so does one cut short; and a scripted
-// game through the first three levels, recorded on the desktop, replays in the page with no error
-// or uncaught exception in its console.
+// sounds and how it ended), as the desktop's replay tool prints for it, and so does one cut
+// short; and a scripted game through the first three levels, recorded on the desktop, replays in
+// the page with no error or uncaught exception in its console.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
