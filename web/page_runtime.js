@@ -8,9 +8,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   'use strict';
   var GAME = '/pavolta/game';                // the program's folder, with the bundled levels
   var STORE = '/store';                      // kept in IndexedDB
-  var SETTINGS = STORE + '/config/pavolta';  // vitesse.txt, reprise.txt, son.txt
+  var SETTINGS = STORE + '/config/pavolta';  // vitesse.txt, son.txt, reprise.txt and a set's reprise-*.txt
   var PLAYER_LEVELS = STORE + '/data/pavolta';
-  var SETTING_FILES = ['vitesse.txt', 'reprise.txt', 'son.txt'];
+  // The settings the desktop game keeps: the speed, the sound switch, the record, a set's record.
+  var SETTING_NAME = /^(vitesse\.txt|son\.txt|reprise\.txt|reprise-[^\/]+\.txt)$/;
   var RECORD_FILE = '/tmp/partie.pavrec';
   var REPLAY_FILE = '/tmp/rejeu.pavrec';
   var params = new URLSearchParams(window.location.search);
@@ -56,10 +57,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     try { return change(); } finally { FS.chmod(GAME, 365 /* 0555 */); }
   }
 
-  // Written through: a setting the game closes after writing it goes to the storage at once.
-  function settingClosed(path) {
+  // Written through: a setting goes to the storage as soon as the game has written it, whether
+  // it closes the file under the setting's name or renames a finished temporary file to it.
+  function settingWritten(path) {
+    path = String(path || '');
+    if (path.charAt(0) !== '/') path = FS.cwd() + '/' + path;  // the C library's rename passes its names as given
+    path = path.replace(/\/(\.\/)+/g, '/').replace(/\/+/g, '/');
+    if (path.indexOf(GAME + '/') !== 0 || Module.pavoltaStorage !== 'kept') return;
     var name = path.slice(GAME.length + 1);
-    if (SETTING_FILES.indexOf(name) < 0 || Module.pavoltaStorage !== 'kept') return;
+    if (!SETTING_NAME.test(name) || !exists(path)) return;
     FS.mkdirTree(SETTINGS);
     copy(path, SETTINGS + '/' + name);
     saveStore();
@@ -84,11 +90,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir(STORE);
-    var close = FS.close;
+    var close = FS.close, rename = FS.rename;
     FS.close = function (stream) {
       var path = stream && stream.path, wrote = stream && (stream.flags & 3) !== 0;
       var result = close.apply(FS, arguments);
-      if (wrote && path && path.indexOf(GAME + '/') === 0) settingClosed(path);
+      if (wrote && path) settingWritten(path);
+      return result;
+    };
+    FS.rename = function (from, to) {
+      var result = rename.apply(FS, arguments);
+      settingWritten(to);
       return result;
     };
     addRunDependency('pavolta-store');
@@ -122,9 +133,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // Everything is loaded: the kept settings and levels go into the game's folder, where it plays.
   Module.onRuntimeInitialized = function () {
     if (Module.pavoltaStorage === 'kept') {
-      SETTING_FILES.forEach(function (name) {
-        if (exists(SETTINGS + '/' + name)) copy(SETTINGS + '/' + name, GAME + '/' + name);
-      });
+      if (exists(SETTINGS)) {
+        FS.readdir(SETTINGS).forEach(function (name) {
+          if (SETTING_NAME.test(name)) copy(SETTINGS + '/' + name, GAME + '/' + name);
+        });
+      }
       if (exists(PLAYER_LEVELS)) {
         FS.readdir(PLAYER_LEVELS).forEach(function (name) {
           if (name !== '.' && name !== '..') copy(PLAYER_LEVELS + '/' + name, GAME + '/' + name);
