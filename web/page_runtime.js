@@ -72,14 +72,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   function replayBytes() {
-    var dropped = null;
-    try { dropped = window.sessionStorage.getItem('pavolta-replay'); } catch (e) { /* no storage */ }
-    if (dropped !== null) {
-      window.sessionStorage.removeItem('pavolta-replay');
-      var binary = atob(dropped), bytes = new Uint8Array(binary.length);
-      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-      return Promise.resolve(bytes);
-    }
+    var files = window.pavoltaPlayerFiles;
+    var dropped = files && files.takePendingReplay ? files.takePendingReplay() : null;
+    if (dropped) return dropped;
     if (!params.has('replay')) return null;
     return fetch(params.get('replay')).then(function (answer) {
       if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
@@ -140,7 +135,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
       if (exists(PLAYER_LEVELS)) {
         FS.readdir(PLAYER_LEVELS).forEach(function (name) {
-          if (name !== '.' && name !== '..') copy(PLAYER_LEVELS + '/' + name, GAME + '/' + name);
+          if (name !== '.' && name !== '..') putInGameFolder(name, FS.readFile(PLAYER_LEVELS + '/' + name));
         });
       }
     } else {
@@ -148,6 +143,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       FS.chmod(GAME, 365 /* 0555 */);
     }
     FS.chdir(GAME);
+    if (window.pavoltaPlayerFiles) window.pavoltaPlayerFiles.show();
     if (page.gameStarted) page.gameStarted();
   };
 
@@ -170,13 +166,68 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     page.openBox(title, text, function () { Module.pavoltaBoxOpen = false; });
   };
 
+  // The bundled file a player's own one of the same name stands in for, kept aside so that
+  // removing his brings the game's back.
+  var BUNDLED_ASIDE = '/pavolta/bundled';
+  var droppedThisVisit = [];
+  function putInGameFolder(name, bytes) {
+    inGameFolder(function () {
+      if (exists(GAME + '/' + name) && !exists(BUNDLED_ASIDE + '/' + name)) {
+        FS.mkdirTree(BUNDLED_ASIDE);
+        copy(GAME + '/' + name, BUNDLED_ASIDE + '/' + name);
+      }
+      FS.writeFile(GAME + '/' + name, bytes);
+    });
+  }
+
   // A player's own level or backdrop: in the game's folder in place of the bundled one of that
   // name, for the next level loaded, and kept for the next visits.
   Module.pavoltaKeepLevelFile = function (name, bytes) {
-    inGameFolder(function () { FS.writeFile(GAME + '/' + name, bytes); });
+    putInGameFolder(name, bytes);
+    if (droppedThisVisit.indexOf(name) < 0) droppedThisVisit.push(name);
     if (Module.pavoltaStorage !== 'kept') return;
     FS.mkdirTree(PLAYER_LEVELS);
     FS.writeFile(PLAYER_LEVELS + '/' + name, bytes);
     saveStore();
+  };
+
+  // The player's levels and backdrops: those kept, or where nothing is kept those of this visit.
+  Module.pavoltaPlayerLevels = function () {
+    if (Module.pavoltaStorage !== 'kept') return droppedThisVisit.slice();
+    if (!exists(PLAYER_LEVELS)) return [];
+    return FS.readdir(PLAYER_LEVELS).filter(function (name) { return name !== '.' && name !== '..'; }).sort();
+  };
+
+  // Removed from the storage, and the game's own file of that name back for the next level loaded.
+  Module.pavoltaForgetLevelFile = function (name) {
+    if (!/^[^\/]+$/.test(name) || name === '.' || name === '..') return;
+    if (exists(PLAYER_LEVELS + '/' + name)) {
+      FS.unlink(PLAYER_LEVELS + '/' + name);
+      saveStore();
+    }
+    droppedThisVisit = droppedThisVisit.filter(function (other) { return other !== name; });
+    inGameFolder(function () {
+      if (exists(BUNDLED_ASIDE + '/' + name)) copy(BUNDLED_ASIDE + '/' + name, GAME + '/' + name);
+      else if (exists(GAME + '/' + name)) FS.unlink(GAME + '/' + name);
+    });
+  };
+
+  // The game's own loader check on a dropped level: its refusal text, '' when it would play it.
+  Module.pavoltaLevelRefusal = function (name, bytes) {
+    var path = '/tmp/depose.zor', texts = [];
+    function cString(text) {
+      var encoded = new TextEncoder().encode(text), at = Module._malloc(encoded.length + 1);
+      HEAPU8.set(encoded, at);
+      HEAPU8[at + encoded.length] = 0;
+      texts.push(at);
+      return at;
+    }
+    FS.writeFile(path, bytes);
+    try {
+      return UTF8ToString(Module._pavolta_level_refusal(cString(path), cString(name)));
+    } finally {
+      texts.forEach(function (at) { Module._free(at); });
+      FS.unlink(path);
+    }
   };
 })();

@@ -7,9 +7,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "level/level.h"
+#include "level/level_format.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "platform/web/web.h"
@@ -113,6 +117,19 @@ void publish_report() { page_take_figures(report_text(true).c_str()); }
 }
 
 }  // namespace
+
+// The page asks before it keeps a dropped level: the loader's refusal of the file at `path`,
+// named `name` as the game names it in its box, or "" when the game would play it. As a first
+// level opens the screen, nivo1.zor is also checked as one that does.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pavolta_level_refusal(const char* path, const char* name) {
+  static std::string refusal;
+  std::ifstream file(path ? path : "", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string level_name = name ? name : "";
+  refusal = parse_level(bytes, level_name, 0, false).refusal;
+  if (refusal.empty() && level_name == level_file_name_for(1)) refusal = parse_level(bytes, level_name, 0, true).refusal;
+  return refusal.c_str();
+}
 
 int main(int argument_count, char** arguments) {
   answer_command_line(argument_count, arguments);
