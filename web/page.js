@@ -82,6 +82,25 @@
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
+  // A fullscreen request the browser refuses (it may, without a reason): the game and the canvas
+  // go back to the window they had, as when fullscreen ends, instead of waiting for a change
+  // that never comes with the canvas sized for the screen.
+  function modeChanged() { if (window.Module) Module.pavoltaModeChanged = true; }
+  document.addEventListener('fullscreenchange', modeChanged);
+  window.addEventListener('resize', modeChanged);
+  var requestFullscreen = Element.prototype.requestFullscreen;
+  if (requestFullscreen) {
+    Element.prototype.requestFullscreen = function () {
+      var asked = requestFullscreen.apply(this, arguments);
+      if (asked && asked.catch) {
+        asked.catch(function () {
+          if (!document.fullscreenElement) document.dispatchEvent(new Event('fullscreenchange'));
+        });
+      }
+      return asked;
+    };
+  }
+
   // Dropped files: levels (nivoN.zor) and backdrops go with the player's own levels, played
   // instead of the bundled ones of the same name, unless the game refuses the level; a recorded
   // game (.pavrec) is kept and replayed.

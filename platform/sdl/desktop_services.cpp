@@ -92,6 +92,10 @@ void sleep_until(long long monotonic_ns) {
   }
 }
 
+bool window_shows_fullscreen(SDL_Window* window) {
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void note_sound_asked(int) {}
 void note_box_shown(const char*, const char*) {}
 

@@ -88,3 +88,6 @@ void hold_replayed_frame(long long frame);
 // prints them: every sound asked for and every box; nothing on the desktop.
 void note_sound_asked(int number);
 void note_box_shown(const char* title, const char* text);
+// Whether the window shows the picture fullscreen, letterboxed: on the desktop once SDL has made
+// it so; in the page only once the browser really is fullscreen, which it may refuse.
+bool window_shows_fullscreen(SDL_Window* window);

@@ -62,8 +62,16 @@ EM_JS(void, page_show_pixels, (const void* pixels, int width, int height, int x,
                                     pixels: pixels, width: width, height: height, buffer: HEAPU8.buffer,
                                     image: new ImageData(bytes, width, height) };
   }
+  // After a change of mode the browser may have emptied the canvas (its size is set again): all
+  // of the surface goes, which holds the whole picture.
+  if (Module.pavoltaModeChanged) {
+    Module.pavoltaModeChanged = false;
+    x = 0, y = 0, w = width, h = height;
+  }
   shown.context.putImageData(shown.image, 0, 0, x, y, w, h);
 });
+// The browser's own answer: the canvas is fullscreen only once the browser has made it so.
+EM_JS(int, page_really_fullscreen, (), { return document.fullscreenElement === Module.canvas ? 1 : 0; });
 // clang-format on
 
 uint64_t last_frame_digest = 0;
@@ -109,6 +117,13 @@ bool show_system_box(const char* title, const char* text) {
 // The tab is handed back to the browser at every frame, even a late one: only then does it show
 // the canvas and deliver the player's input. (A sleeping loop on the clock would freeze the tab.)
 void sleep_until(long long monotonic_ns) {
+  // The browser has gone fullscreen or left it since the last frame: the canvas is drawn whole
+  // again, bars and all, so no part of the other mode's picture stays.
+  static int shown_fullscreen = 0;
+  if (page_really_fullscreen() != shown_fullscreen) {
+    shown_fullscreen = page_really_fullscreen();
+    repaint_last_frame();
+  }
   // The frame just presented, for a replay's figures.
   if (recording_mode() == RECORDING_REPLAY) last_frame_digest = surface_digest(screen_surface());
   page_note_flip();
@@ -140,6 +155,10 @@ void show_window_surface(SDL_Window* window, SDL_Surface* surface, const SDL_Rec
   const SDL_Rect all = {0, 0, surface->w, surface->h};
   const SDL_Rect& r = changed ? *changed : all;
   page_show_pixels(surface->pixels, surface->w, surface->h, r.x, r.y, r.w, r.h);
+}
+
+bool window_shows_fullscreen(SDL_Window* window) {
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0 && page_really_fullscreen();
 }
 
 std::string program_folder() { return PROGRAM_FOLDER; }
