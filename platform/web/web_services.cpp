@@ -3,6 +3,7 @@
 // back to the browser, and the program "lives" in the folder the page's data is mounted on.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -36,12 +37,14 @@ EM_JS(int, page_checks_replay, (), { return Module.pavoltaChecking ? 1 : 0; });
 EM_JS(void, page_note_flip, (), {
   if (Module.pavoltaFrameTimes) Module.pavoltaFrameTimes.push(performance.now());
 });
-// The page's tests look at one frame of a replay: Module.pavoltaHoldFrame names it, and the game
-// holds it on the canvas, saying so in Module.pavoltaHeldFrame, until the page names another.
-EM_JS(int, page_holds_frame, (int frame), {
-  if (Module.pavoltaHoldFrame !== frame) return 0;
+// The page's tests look at one frame of a replay: Module.pavoltaHoldFrame names it (counted as
+// the replay tool counts, from 1, every frame shown), and the game holds it on the canvas, saying
+// so in Module.pavoltaHeldFrame with the back buffer's digest in Module.pavoltaHeldDigest (the
+// tool's "frame N" digest), until the page names another.
+EM_JS(int, page_asks_frame, (int frame), { return Module.pavoltaHoldFrame === frame ? 1 : 0; });
+EM_JS(void, page_holds_frame, (int frame, const char* digest), {
+  Module.pavoltaHeldDigest = UTF8ToString(digest);
   Module.pavoltaHeldFrame = frame;
-  return 1;
 });
 EM_JS(int, page_still_holds_frame, (int frame), {
   if (Module.pavoltaHoldFrame === frame) return 1;
@@ -138,7 +141,10 @@ void sleep_until(long long monotonic_ns) {
 
 // The canvas keeps the frame while the tab is handed back to the browser, which shows it.
 void hold_replayed_frame(long long frame) {
-  if (frame > 0x7fffffff || !page_holds_frame(int(frame))) return;
+  if (frame > 0x7fffffff || !page_asks_frame(int(frame))) return;
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", (unsigned long long)surface_digest(screen_surface()));
+  page_holds_frame(int(frame), digest);
   while (page_still_holds_frame(int(frame))) emscripten_sleep(BOX_POLL_MS);
 }
 
