@@ -38,12 +38,20 @@ void make_brick_sprites(const LevelDescription& level) {
 
 void load_level() {
   game.indestructible_count = 0;
-  const std::string path = level_file_path(game.level_file_name);
+  std::string path = level_file_path(game.level_file_name);
   // The largest grid (4096 x 4096 cells of "__" and CR LF) takes 64 MiB; bytes past the file
   // service's limit are read as the end of the file, so a huge file costs bounded memory.
   std::string bytes;
   if (file_read_whole(path.c_str(), bytes) < 0) refuse("c'etait le dernier nivo !!");
-  const ParsedLevel parsed = parse_level(bytes, path, game.height_trim, game.window_open == 0);
+  ParsedLevel parsed = parse_level(bytes, path, game.height_trim, game.window_open == 0);
+  // A damaged level of the player's does not end his game where the game has a level of its own.
+  const std::string bundled =
+      parsed.refusal.empty() ? "" : bundled_level_instead(path, game.level_file_name, parsed.refusal);
+  if (!bundled.empty()) {
+    path = bundled;
+    if (file_read_whole(path.c_str(), bytes) < 0) refuse("c'etait le dernier nivo !!");
+    parsed = parse_level(bytes, path, game.height_trim, game.window_open == 0);
+  }
   // That box has its one fixed line; which file it was goes to standard error, so a player who
   // keeps levels in more than one place can tell.
   if (parsed.refusal == WRONG_FILE_TEXT)

@@ -8,6 +8,7 @@
   var ended = document.getElementById('ended');
   var boxClosed = null;
   var running = false;
+  var lastBox = null;  // the game's last box, which the ended game may have ended on
 
   function closeBox() {
     if (!boxClosed) return;
@@ -23,6 +24,7 @@
       if (document.pointerLockElement) document.exitPointerLock();
       box.querySelector('.box-title').textContent = title;
       box.querySelector('.box-text').textContent = text;
+      lastBox = { title: title, text: text };
       boxClosed = closed;
       box.hidden = false;
       box.querySelector('.box-ok').focus();
@@ -43,6 +45,10 @@
         link.href = URL.createObjectURL(new Blob([recording], { type: 'application/octet-stream' }));
         link.hidden = false;
       }
+      // Ended by a refusal (a level of the player's the game cannot play): said again where the
+      // player can remove the file, not only in the box that closed.
+      if (lastBox && lastBox.title === 'ERREUR' && window.pavoltaPlayerFiles)
+        window.pavoltaPlayerFiles.gameStopped(lastBox.text);
       ended.hidden = false;
     }
   };
@@ -60,7 +66,8 @@
     if (boxClosed) {
       event.stopImmediatePropagation();
       event.preventDefault();
-      if (event.key === 'Enter' || event.key === ' ') closeBox();
+      // A key held from before the box (Space that started the level) repeats: that is no answer.
+      if ((event.key === 'Enter' || event.key === ' ') && !event.repeat) closeBox();
       return;
     }
     if (!running || event.ctrlKey || event.metaKey || event.key === 'F5') return;
@@ -75,8 +82,28 @@
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
+  // A fullscreen request the browser refuses (it may, without a reason): the game and the canvas
+  // go back to the window they had, as when fullscreen ends, instead of waiting for a change
+  // that never comes with the canvas sized for the screen.
+  function modeChanged() { if (window.Module) Module.pavoltaModeChanged = true; }
+  document.addEventListener('fullscreenchange', modeChanged);
+  window.addEventListener('resize', modeChanged);
+  var requestFullscreen = Element.prototype.requestFullscreen;
+  if (requestFullscreen) {
+    Element.prototype.requestFullscreen = function () {
+      var asked = requestFullscreen.apply(this, arguments);
+      if (asked && asked.catch) {
+        asked.catch(function () {
+          if (!document.fullscreenElement) document.dispatchEvent(new Event('fullscreenchange'));
+        });
+      }
+      return asked;
+    };
+  }
+
   // Dropped files: levels (nivoN.zor) and backdrops go with the player's own levels, played
-  // instead of the bundled ones of the same name; a recorded game (.pavrec) is replayed.
+  // instead of the bundled ones of the same name, unless the game refuses the level; a recorded
+  // game (.pavrec) is kept and replayed.
   window.addEventListener('dragover', function (event) { event.preventDefault(); });
   window.addEventListener('drop', function (event) {
     event.preventDefault();
@@ -86,14 +113,9 @@
       file.arrayBuffer().then(function (buffer) {
         var bytes = new Uint8Array(buffer);
         if (/\.pavrec$/i.test(name)) {
-          var binary = '';
-          for (var i = 0; i < bytes.length; i += 32768)
-            binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
-          window.sessionStorage.setItem('pavolta-replay', btoa(binary));
-          window.location.reload();
-        } else if (/\.(zor|jpe?g|bmp)$/i.test(name) && name.indexOf('/') < 0 && window.Module &&
-                   Module.pavoltaKeepLevelFile) {
-          Module.pavoltaKeepLevelFile(name, bytes);
+          window.pavoltaPlayerFiles.keepRecording(name, bytes);
+        } else if (/\.(zor|jpe?g|bmp)$/i.test(name) && name.indexOf('/') < 0) {
+          window.pavoltaPlayerFiles.keepLevelFile(name, bytes);
         }
       });
     });

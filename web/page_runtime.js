@@ -9,9 +9,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var GAME = '/pavolta/game';                // the program's folder, with the bundled levels
   var LINK_FOLDER = '/pavolta/lien';         // the level of a link, alone
   var STORE = '/store';                      // kept in IndexedDB
-  var SETTINGS = STORE + '/config/pavolta';  // vitesse.txt, reprise.txt, son.txt
+  var SETTINGS = STORE + '/config/pavolta';  // vitesse.txt, son.txt, reprise.txt and a set's reprise-*.txt
   var PLAYER_LEVELS = STORE + '/data/pavolta';
-  var SETTING_FILES = ['vitesse.txt', 'reprise.txt', 'son.txt'];
+  // The settings the desktop game keeps: the speed, the sound switch, the record, a set's record.
+  var SETTING_NAME = /^(vitesse\.txt|son\.txt|reprise\.txt|reprise-[^\/]+\.txt)$/;
   var RECORD_FILE = '/tmp/partie.pavrec';
   var REPLAY_FILE = '/tmp/rejeu.pavrec';
   var params = new URLSearchParams(window.location.search);
@@ -25,6 +26,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // ?replay=ADDRESS&hold=N: the tests compare the replay's Nth frame with the desktop window's; the
   // game holds it on the canvas until Module.pavoltaHoldFrame names another frame.
   if (params.has('hold') && params.has('replay')) Module.pavoltaHoldFrame = Number(params.get('hold'));
+  // ?replay=ADDRESS&frames=N: the report also gives every Nth frame's digest, as the tool's --frames N.
+  if (params.has('frames')) Module.pavoltaDigestEvery = Number(params.get('frames'));
   Module.pavoltaStorage = 'pending';  // 'kept', or 'refused' when the browser gives none
   Module.pavoltaSyncs = 0;            // completed writes to the browser's storage
   Module.pavoltaSaveStore = saveStore;  // the page's own writes there (sets.js)
@@ -56,26 +59,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     try { return change(); } finally { FS.chmod(GAME, 365 /* 0555 */); }
   }
 
-  // Written through: a setting the game closes after writing it goes to the storage at once.
-  // A level set's own record of the highest level reached is a setting too.
-  function isSetting(name) { return SETTING_FILES.indexOf(name) >= 0 || /^reprise-[A-Za-z0-9_-]+\.txt$/.test(name); }
-  function settingClosed(path) {
+  // Written through: a setting goes to the storage as soon as the game has written it, whether
+  // it closes the file under the setting's name or renames a finished temporary file to it.
+  function settingWritten(path) {
+    path = String(path || '');
+    if (path.charAt(0) !== '/') path = FS.cwd() + '/' + path;  // the C library's rename passes its names as given
+    path = path.replace(/\/(\.\/)+/g, '/').replace(/\/+/g, '/');
+    if (path.indexOf(GAME + '/') !== 0 || Module.pavoltaStorage !== 'kept') return;
     var name = path.slice(GAME.length + 1);
-    if (!isSetting(name) || Module.pavoltaStorage !== 'kept') return;
+    if (!SETTING_NAME.test(name) || !exists(path)) return;
     FS.mkdirTree(SETTINGS);
     copy(path, SETTINGS + '/' + name);
     saveStore();
   }
 
   function replayBytes() {
-    var dropped = null;
-    try { dropped = window.sessionStorage.getItem('pavolta-replay'); } catch (e) { /* no storage */ }
-    if (dropped !== null) {
-      window.sessionStorage.removeItem('pavolta-replay');
-      var binary = atob(dropped), bytes = new Uint8Array(binary.length);
-      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-      return Promise.resolve(bytes);
-    }
+    var files = window.pavoltaPlayerFiles;
+    var dropped = files && files.takePendingReplay ? files.takePendingReplay() : null;
+    if (dropped) return dropped;
     if (!params.has('replay')) return null;
     return fetch(params.get('replay')).then(function (answer) {
       if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
@@ -86,11 +87,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir(STORE);
-    var close = FS.close;
+    var close = FS.close, rename = FS.rename;
     FS.close = function (stream) {
       var path = stream && stream.path, wrote = stream && (stream.flags & 3) !== 0;
       var result = close.apply(FS, arguments);
-      if (wrote && path && path.indexOf(GAME + '/') === 0) settingClosed(path);
+      if (wrote && path) settingWritten(path);
+      return result;
+    };
+    FS.rename = function (from, to) {
+      var result = rename.apply(FS, arguments);
+      settingWritten(to);
       return result;
     };
     addRunDependency('pavolta-store');
@@ -128,12 +134,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // Everything is loaded: the kept settings and levels go into the game's folder, where it plays.
   Module.onRuntimeInitialized = function () {
     if (Module.pavoltaStorage === 'kept') {
-      (exists(SETTINGS) ? FS.readdir(SETTINGS) : []).forEach(function (name) {
-        if (isSetting(name)) copy(SETTINGS + '/' + name, GAME + '/' + name);
-      });
+      if (exists(SETTINGS)) {
+        FS.readdir(SETTINGS).forEach(function (name) {
+          if (SETTING_NAME.test(name)) copy(SETTINGS + '/' + name, GAME + '/' + name);
+        });
+      }
       if (exists(PLAYER_LEVELS)) {
         FS.readdir(PLAYER_LEVELS).forEach(function (name) {
-          if (name !== '.' && name !== '..') copy(PLAYER_LEVELS + '/' + name, GAME + '/' + name);
+          if (name !== '.' && name !== '..') putInGameFolder(name, FS.readFile(PLAYER_LEVELS + '/' + name));
         });
       }
     } else {
@@ -142,6 +150,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
     FS.chdir(GAME);
     openLevelLink();
+    if (window.pavoltaPlayerFiles) window.pavoltaPlayerFiles.show();
     if (page.gameStarted) page.gameStarted();
   };
 
@@ -208,13 +217,68 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     page.openBox(title, text, function () { Module.pavoltaBoxOpen = false; });
   };
 
+  // The bundled file a player's own one of the same name stands in for, kept aside so that
+  // removing his brings the game's back.
+  var BUNDLED_ASIDE = '/pavolta/bundled';
+  var droppedThisVisit = [];
+  function putInGameFolder(name, bytes) {
+    inGameFolder(function () {
+      if (exists(GAME + '/' + name) && !exists(BUNDLED_ASIDE + '/' + name)) {
+        FS.mkdirTree(BUNDLED_ASIDE);
+        copy(GAME + '/' + name, BUNDLED_ASIDE + '/' + name);
+      }
+      FS.writeFile(GAME + '/' + name, bytes);
+    });
+  }
+
   // A player's own level or backdrop: in the game's folder in place of the bundled one of that
   // name, for the next level loaded, and kept for the next visits.
   Module.pavoltaKeepLevelFile = function (name, bytes) {
-    inGameFolder(function () { FS.writeFile(GAME + '/' + name, bytes); });
+    putInGameFolder(name, bytes);
+    if (droppedThisVisit.indexOf(name) < 0) droppedThisVisit.push(name);
     if (Module.pavoltaStorage !== 'kept') return;
     FS.mkdirTree(PLAYER_LEVELS);
     FS.writeFile(PLAYER_LEVELS + '/' + name, bytes);
     saveStore();
+  };
+
+  // The player's levels and backdrops: those kept, or where nothing is kept those of this visit.
+  Module.pavoltaPlayerLevels = function () {
+    if (Module.pavoltaStorage !== 'kept') return droppedThisVisit.slice();
+    if (!exists(PLAYER_LEVELS)) return [];
+    return FS.readdir(PLAYER_LEVELS).filter(function (name) { return name !== '.' && name !== '..'; }).sort();
+  };
+
+  // Removed from the storage, and the game's own file of that name back for the next level loaded.
+  Module.pavoltaForgetLevelFile = function (name) {
+    if (!/^[^\/]+$/.test(name) || name === '.' || name === '..') return;
+    if (exists(PLAYER_LEVELS + '/' + name)) {
+      FS.unlink(PLAYER_LEVELS + '/' + name);
+      saveStore();
+    }
+    droppedThisVisit = droppedThisVisit.filter(function (other) { return other !== name; });
+    inGameFolder(function () {
+      if (exists(BUNDLED_ASIDE + '/' + name)) copy(BUNDLED_ASIDE + '/' + name, GAME + '/' + name);
+      else if (exists(GAME + '/' + name)) FS.unlink(GAME + '/' + name);
+    });
+  };
+
+  // The game's own loader check on a dropped level: its refusal text, '' when it would play it.
+  Module.pavoltaLevelRefusal = function (name, bytes) {
+    var path = '/tmp/depose.zor', texts = [];
+    function cString(text) {
+      var encoded = new TextEncoder().encode(text), at = Module._malloc(encoded.length + 1);
+      HEAPU8.set(encoded, at);
+      HEAPU8[at + encoded.length] = 0;
+      texts.push(at);
+      return at;
+    }
+    FS.writeFile(path, bytes);
+    try {
+      return UTF8ToString(Module._pavolta_level_refusal(cString(path), cString(name)));
+    } finally {
+      texts.forEach(function (at) { Module._free(at); });
+      FS.unlink(path);
+    }
   };
 })();

@@ -1,15 +1,22 @@
-// The browser game's entry point: the desktop game's, and in a replay the figures a replay tells
-// itself by (per level the frames shown, the balls lost and the last frame's digest), published
-// to the page after every pass so that the page's checks can compare them with the desktop's.
-// Also the unpacking of a level set the player drops on the page.
+// The browser game's entry point: the desktop game's, and in a replay the report the desktop's
+// replay tool prints for it (per level the frames shown, the balls lost and the last frame's
+// digest; every Nth frame's digest when asked; the boxes, the sounds, how the replay ended),
+// published to the page after every pass and at the end, so that the page's checks can compare
+// it with the tool's line for line. Also the unpacking of a level set the player drops on the page, the
+// check of a dropped level and the level of a link.
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "level/level.h"
+#include "level/level_format.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "platform/software/level_link.h"
@@ -30,10 +37,23 @@ struct LevelFigures {
 };
 
 std::vector<LevelFigures> figures;
+std::vector<uint64_t> every_nth_digest;
+long long frames_shown = 0;
 
 // clang-format off
 EM_JS(void, page_take_figures, (const char* text), { Module.pavoltaFigures = UTF8ToString(text); });
+// ?replay=ADDRESS&frames=N, as the tool's --frames N: also every Nth frame's digest.
+EM_JS(int, page_digest_every, (), {
+  var every = Number(Module.pavoltaDigestEvery);
+  return every > 0 && every <= 100000000 ? Math.floor(every) : 0;
+});
 // clang-format on
+
+std::string hex(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", (unsigned long long)value);
+  return text;
+}
 
 LevelFigures& current_level(bool title) {
   const int number = title ? 0 : game.level_number;
@@ -45,24 +65,44 @@ LevelFigures& current_level(bool title) {
   return figures.back();
 }
 
-// The figures as the desktop's replay tool prints them.
-void publish_figures() {
+// The report as the desktop's replay tool prints it; how the replay ended only once it has.
+std::string report_text(bool ended) {
   std::string text;
-  char digest[17];
   for (const LevelFigures& level : figures) {
-    std::snprintf(digest, sizeof digest, "%016llx", (unsigned long long)level.final_digest);
     if (level.number == 0)
       text += "title: " + std::to_string(level.frames) + " frames";
     else
       text += "level " + std::to_string(level.number) + " (" + level.file + "): " + std::to_string(level.frames) +
               " frames, " + std::to_string(level.balls_lost) + (level.balls_lost == 1 ? " ball lost" : " balls lost");
-    text += std::string(", final frame ") + digest + "\n";
+    text += ", final frame " + hex(level.final_digest) + "\n";
   }
-  page_take_figures(text.c_str());
+  const long long every = page_digest_every();
+  for (std::size_t i = 0; i < every_nth_digest.size(); ++i)
+    text += "frame " + std::to_string((long long)(i + 1) * every) + ": " + hex(every_nth_digest[i]) + "\n";
+  if (!ended) return text;
+  const WebReplayNotes& notes = web_replay_notes();
+  for (const std::string& box : notes.boxes) text += "box: " + box + "\n";
+  text += "sounds: " + std::to_string(notes.sounds) + " played, digest " + hex(notes.sounds_digest) + "\n";
+  const ReplayEnd& end = replay_end();
+  text += "end: ";
+  text += end.refused ? "stopped" : end.ran_out ? "end of the recording" : "the game ended";
+  text += " after " + std::to_string(frames_shown) + " frames";
+  if (!end.message.empty()) {
+    std::string message;
+    for (char c : end.message) message += c == '\n' ? std::string("\\n") : std::string(1, c);
+    text += " (" + message + ")";
+  }
+  return text + "\n";
 }
+
+void publish_figures() { page_take_figures(report_text(false).c_str()); }
+// The game ends its program, whichever way: the whole report.
+void publish_report() { page_take_figures(report_text(true).c_str()); }
 
 // A pass that shows no frame and stays on its level has lost the ball and starts the level again.
 [[noreturn]] void replay_with_figures() {
+  std::atexit(publish_report);
+  const int every = page_digest_every();
   start_up();
   for (;;) {
     const bool title = game.loop_entry == TITLE_LOOP || game.title_shown == 0;
@@ -73,6 +113,8 @@ void publish_figures() {
       LevelFigures& level = current_level(title);
       level.frames += 1;
       level.final_digest = web_last_frame_digest();
+      frames_shown += 1;
+      if (every > 0 && frames_shown % every == 0) every_nth_digest.push_back(level.final_digest);
     } else if (!title && game.level_number == level_before) {
       current_level(false).balls_lost += 1;
     }
@@ -132,6 +174,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_level_link_name(const char* link
 
 // The folder the game plays its levels from, ending in '/', for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_data_folder() { return game.data_folder.c_str(); }
+
+// The page asks before it keeps a dropped level: the loader's refusal of the file at `path`,
+// named `name` as the game names it in its box, or "" when the game would play it. As a first
+// level opens the screen, nivo1.zor is also checked as one that does.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pavolta_level_refusal(const char* path, const char* name) {
+  static std::string refusal;
+  std::ifstream file(path ? path : "", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string level_name = name ? name : "";
+  refusal = parse_level(bytes, level_name, 0, false).refusal;
+  if (refusal.empty() && level_name == level_file_name_for(1)) refusal = parse_level(bytes, level_name, 0, true).refusal;
+  return refusal.c_str();
+}
 
 int main(int argument_count, char** arguments) {
   answer_command_line(argument_count, arguments);

@@ -5,11 +5,16 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/sdl/sdl_devices.h"
 
@@ -64,13 +69,23 @@ void sleep_until(long long monotonic_ns) {
   }
 }
 
-// PAVOLTA_HOLD_FRAME=N: the replay stops its own process once its Nth frame is in the window, for
-// a screenshot of a known frame of a screen that never stands still (the title's stars); SIGCONT
-// lets it go on. The X server has taken the frame by then: SDL syncs with it after every update.
+// PAVOLTA_HOLD_FRAME=N (or N,N,...): the replay stops its own process once its Nth frame is in
+// the window, for a screenshot of a known frame of a screen that never stands still (the title's
+// stars); SIGCONT lets it go on, to the next frame named. The X server has taken the frame by
+// then: SDL syncs with it after every update. Frames count as the replay tool counts them, from
+// 1, every frame shown, the title's included.
 void hold_replayed_frame(long long frame) {
-  static const long long asked = [] {
+  static const std::vector<long long> asked = [] {
+    std::vector<long long> frames;
     const char* value = std::getenv("PAVOLTA_HOLD_FRAME");
-    return value ? std::atoll(value) : 0LL;
+    for (const char* at = value ? value : ""; *at;) {
+      char* end = nullptr;
+      const long long number = std::strtoll(at, &end, 10);
+      if (end == at) break;
+      if (number > 0) frames.push_back(number);
+      at = *end == ',' ? end + 1 : end;
+    }
+    return frames;
   }();
-  if (asked > 0 && frame == asked) std::raise(SIGSTOP);
+  if (std::find(asked.begin(), asked.end(), frame) != asked.end()) std::raise(SIGSTOP);
 }

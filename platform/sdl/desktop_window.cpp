@@ -39,3 +39,11 @@ void show_window_surface(SDL_Window* window, SDL_Surface*, const SDL_Rect* chang
   else
     SDL_UpdateWindowSurface(window);
 }
+
+bool window_shows_fullscreen(SDL_Window* window) {
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// The desktop's devices tell nobody of the sounds and boxes they play and show; the page does.
+void note_sound_asked(int) {}
+void note_box_shown(const char*, const char*) {}

@@ -87,3 +87,10 @@ void sleep_until(long long monotonic_ns);
 // frame asked for (PAVOLTA_HOLD_FRAME on the desktop, Module.pavoltaHoldFrame in the page), holds
 // it there until the replay is let go on; any other frame returns at once.
 void hold_replayed_frame(long long frame);
+// What the browser's replay tells the page beside its figures, as the desktop's replay tool
+// prints them: every sound asked for and every box; nothing on the desktop.
+void note_sound_asked(int number);
+void note_box_shown(const char* title, const char* text);
+// Whether the window shows the picture fullscreen, letterboxed: on the desktop once SDL has made
+// it so; in the page only once the browser really is fullscreen, which it may refuse.
+bool window_shows_fullscreen(SDL_Window* window);

@@ -69,6 +69,7 @@ void show_passing_box(const char* title, const char* text) {
 
 void platform_message_box(const char* title, const char* text) {
   recording_before_box();
+  note_box_shown(title, text);
   if (recording_mode() == RECORDING_REPLAY) {
     show_passing_box(title, text);
     return;

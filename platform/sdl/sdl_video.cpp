@@ -195,7 +195,8 @@ void present_to_window_surface(const Surface& screen) {
     d.last_surface_height = target->h;
     d.window_changed = true;
   }
-  const SDL_Rect picture = picture_rect(target->w, target->h, screen.width, screen.height, is_fullscreen(d.window));
+  const SDL_Rect picture =
+      picture_rect(target->w, target->h, screen.width, screen.height, window_shows_fullscreen(d.window));
   const SurfaceLayout layout = layout_of(target);
   if (d.window_changed && (picture.w != target->w || picture.h != target->h))
     SDL_FillRect(target, nullptr, layout == LAYOUT_CANVAS ? 0xFF000000u : SDL_MapRGB(target->format, 0, 0, 0));
@@ -249,7 +250,7 @@ void present_with_renderer(const Surface& screen) {
   int output_width = 0, output_height = 0;
   SDL_GetRendererOutputSize(d.renderer, &output_width, &output_height);
   const SDL_Rect picture =
-      picture_rect(output_width, output_height, screen.width, screen.height, is_fullscreen(d.window));
+      picture_rect(output_width, output_height, screen.width, screen.height, window_shows_fullscreen(d.window));
   if (picture.w != output_width || picture.h != output_height) {
     SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
     SDL_RenderClear(d.renderer);
@@ -284,7 +285,7 @@ SDL_Rect picture_in_window() {
   const Surface& screen = screen_surface();
   int width = 0, height = 0;
   if (d.window) SDL_GetWindowSize(d.window, &width, &height);
-  return picture_rect(width, height, screen.width, screen.height, d.window && is_fullscreen(d.window));
+  return picture_rect(width, height, screen.width, screen.height, window_shows_fullscreen(d.window));
 }
 
 SdlDevices& sdl_devices() {

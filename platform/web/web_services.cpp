@@ -3,6 +3,7 @@
 // back to the browser, and the program "lives" in the folder the page's data is mounted on.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -37,12 +38,14 @@ EM_JS(int, page_checks_replay, (), { return Module.pavoltaChecking ? 1 : 0; });
 EM_JS(void, page_note_flip, (), {
   if (Module.pavoltaFrameTimes) Module.pavoltaFrameTimes.push(performance.now());
 });
-// The page's tests look at one frame of a replay: Module.pavoltaHoldFrame names it, and the game
-// holds it on the canvas, saying so in Module.pavoltaHeldFrame, until the page names another.
-EM_JS(int, page_holds_frame, (int frame), {
-  if (Module.pavoltaHoldFrame !== frame) return 0;
+// The page's tests look at one frame of a replay: Module.pavoltaHoldFrame names it (counted as
+// the replay tool counts, from 1, every frame shown), and the game holds it on the canvas, saying
+// so in Module.pavoltaHeldFrame with the back buffer's digest in Module.pavoltaHeldDigest (the
+// tool's "frame N" digest), until the page names another.
+EM_JS(int, page_asks_frame, (int frame), { return Module.pavoltaHoldFrame === frame ? 1 : 0; });
+EM_JS(void, page_holds_frame, (int frame, const char* digest), {
+  Module.pavoltaHeldDigest = UTF8ToString(digest);
   Module.pavoltaHeldFrame = frame;
-  return 1;
 });
 EM_JS(int, page_still_holds_frame, (int frame), {
   if (Module.pavoltaHoldFrame === frame) return 1;
@@ -63,11 +66,20 @@ EM_JS(void, page_show_pixels, (const void* pixels, int width, int height, int x,
                                     pixels: pixels, width: width, height: height, buffer: HEAPU8.buffer,
                                     image: new ImageData(bytes, width, height) };
   }
+  // After a change of mode the browser may have emptied the canvas (its size is set again): all
+  // of the surface goes, which holds the whole picture.
+  if (Module.pavoltaModeChanged) {
+    Module.pavoltaModeChanged = false;
+    x = 0, y = 0, w = width, h = height;
+  }
   shown.context.putImageData(shown.image, 0, 0, x, y, w, h);
 });
+// The browser's own answer: the canvas is fullscreen only once the browser has made it so.
+EM_JS(int, page_really_fullscreen, (), { return document.fullscreenElement === Module.canvas ? 1 : 0; });
 // clang-format on
 
 uint64_t last_frame_digest = 0;
+WebReplayNotes replay_notes;
 
 long long monotonic_now_ns() {
   timespec now;
@@ -78,6 +90,23 @@ long long monotonic_now_ns() {
 }  // namespace
 
 uint64_t web_last_frame_digest() { return last_frame_digest; }
+
+const WebReplayNotes& web_replay_notes() { return replay_notes; }
+
+void note_sound_asked(int number) {
+  if (recording_mode() != RECORDING_REPLAY) return;
+  const int32_t pair[2] = {int32_t(replay_end().frames), number};
+  replay_notes.sounds += 1;
+  replay_notes.sounds_digest = digest_bytes(pair, sizeof pair, replay_notes.sounds_digest);
+}
+
+// Also the box that says why a replay stopped, shown once the replay is over.
+void note_box_shown(const char* title, const char* text) {
+  if (recording_mode() == RECORDING_OFF && !replay_end().ended) return;
+  std::string line = std::string(title ? title : "") + " | ";
+  for (const char* c = text ? text : ""; *c; ++c) line += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+  replay_notes.boxes.push_back(line);
+}
 
 std::string default_font_file() { return page_checks_replay() ? "" : FONT_FILE; }
 
@@ -92,6 +121,13 @@ bool show_system_box(const char* title, const char* text) {
 // The tab is handed back to the browser at every frame, even a late one: only then does it show
 // the canvas and deliver the player's input. (A sleeping loop on the clock would freeze the tab.)
 void sleep_until(long long monotonic_ns) {
+  // The browser has gone fullscreen or left it since the last frame: the canvas is drawn whole
+  // again, bars and all, so no part of the other mode's picture stays.
+  static int shown_fullscreen = 0;
+  if (page_really_fullscreen() != shown_fullscreen) {
+    shown_fullscreen = page_really_fullscreen();
+    repaint_last_frame();
+  }
   // The frame just presented, for a replay's figures.
   if (recording_mode() == RECORDING_REPLAY) last_frame_digest = surface_digest(screen_surface());
   page_note_flip();
@@ -106,7 +142,10 @@ void sleep_until(long long monotonic_ns) {
 
 // The canvas keeps the frame while the tab is handed back to the browser, which shows it.
 void hold_replayed_frame(long long frame) {
-  if (frame > 0x7fffffff || !page_holds_frame(int(frame))) return;
+  if (frame > 0x7fffffff || !page_asks_frame(int(frame))) return;
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", (unsigned long long)surface_digest(screen_surface()));
+  page_holds_frame(int(frame), digest);
   while (page_still_holds_frame(int(frame))) emscripten_sleep(BOX_POLL_MS);
 }
 
@@ -123,6 +162,10 @@ void show_window_surface(SDL_Window* window, SDL_Surface* surface, const SDL_Rec
   const SDL_Rect all = {0, 0, surface->w, surface->h};
   const SDL_Rect& r = changed ? *changed : all;
   page_show_pixels(surface->pixels, surface->w, surface->h, r.x, r.y, r.w, r.h);
+}
+
+bool window_shows_fullscreen(SDL_Window* window) {
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0 && page_really_fullscreen();
 }
 
 std::string program_folder() { return PROGRAM_FOLDER; }

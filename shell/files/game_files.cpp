@@ -155,6 +155,21 @@ std::string level_file_path(const std::string& name) {
   return game.data_folder + name;
 }
 
+std::string bundled_level_instead(const std::string& path, const std::string& name, const std::string& refusal) {
+  if (game.player_level_folder.empty() || path != game.player_level_folder + name) return "";
+  const std::string bundled = game.data_folder + name;
+  if (file_exists(bundled.c_str()) != 1) return "";
+  std::vector<std::string>& told = game.unreadable_levels_told;
+  if (std::find(told.begin(), told.end(), path) == told.end()) {
+    told.push_back(path);
+    std::string reason;
+    for (char c : refusal) reason += c == '\n' ? ' ' : c;  // one line, as the terminal shows it
+    std::fprintf(stderr, "pavolta : %s est refusé, le niveau du jeu est joué à sa place (%s)\n", path.c_str(),
+                 reason.c_str());
+  }
+  return bundled;
+}
+
 std::string find_backdrop(const std::string& level_path, const std::string& backdrop,
                           const std::string& bundled_folder) {
   if (backdrop.empty() || !backdrop_name_refusal(backdrop).empty()) return "";

@@ -25,6 +25,10 @@ std::string settings_file_path(const std::string& name);
 // Where a level file (e.g. "nivo3.zor") is read from: the player's own folder first, then the
 // game's; the bare name when the game plays the current folder.
 std::string level_file_path(const std::string& name);
+// A level of the player's that the loader refused (`refusal`, the box's text) and that the game
+// has one of its own for: that one's full name, after saying once on standard error why the
+// player's is passed over. "" when `path` is no level of the player's or the game has none.
+std::string bundled_level_instead(const std::string& path, const std::string& name, const std::string& refusal);
 // A level's backdrop picture: find_backdrop among the game's own backdrops; a refused name is said
 // once on standard error and gives "", so nothing is read.
 std::string backdrop_file_path(const std::string& level_path, const std::string& backdrop);

@@ -101,7 +101,7 @@ struct GameState {
   std::string
       bundled_folder;  // the levels and backdrops that come with the game, ending in '/'; "" = not looked for yet
   std::string player_level_folder;                  // the player's own levels, played first; "" = none
-  std::vector<std::string> unreadable_levels_told;  // the player's levels that could not be read, said once
+  std::vector<std::string> unreadable_levels_told;  // the player's levels passed over, said once
   std::vector<std::string> refused_backdrops_told;  // backdrop names left aside (outside the level's folder), said once
   std::string settings_folder;                      // where vitesse.txt and reprise.txt are kept, ending in '/'
   int32_t files_installed;                          // 1 when the game plays from its installed data folder

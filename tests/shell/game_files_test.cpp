@@ -214,8 +214,43 @@ TEST_F(GameFilesTest, APlayersLevelHeMayNotReadIsPassedOverForTheGamesOwnAndSaid
       "^pavolta : " + mine + " ne peut pas être lu, il est laissé de côté\nplayed 800 then 1280\n$");
 }
 
+// Damaged levels of the player's that the game has its own levels for: the game's are played,
+// and the player is told once, on standard error, with the box's reason.
+TEST_F(GameFilesTest, APlayersLevelTheGameRefusesIsPassedOverForTheGamesOwnAndSaidOnce) {
+  const struct {
+    std::string bytes;
+    bool names_the_file;  // the box's reason says which file
+    const char* reason;
+  } damaged[] = {
+      {"ZORRO\n", false, "ce fichier n'est pas une map cree avec tablarium !!)"},
+      {zero_brick_header(), true, " est refusé : "},
+  };
+  bool first = true;
+  for (const auto& level : damaged) {
+    if (!first) TearDown(), SetUp();  // a home of its own for each
+    first = false;
+    const std::string mine = players + "nivo1.zor";
+    put(data + "nivo1.zor", level_bytes(level_of_width(800)));
+    put(mine, level.bytes);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(run_start_up(), STILL_RUNNING);
+    const int first_width = game.field_width;
+    game.restart_code = RESTART_SAME_LEVEL;  // the level again, as after a lost ball
+    begin_level();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first_width, 800);
+    EXPECT_EQ(game.field_width, 800);
+    EXPECT_TRUE(std::none_of(bench().boxes.begin(), bench().boxes.end(),
+                             [](const auto& box) { return box.title == "ERREUR"; }));
+    const std::string notice = "pavolta : " + mine + " est refusé, le niveau du jeu est joué à sa place (" +
+                               (level.names_the_file ? "le fichier " + mine : std::string()) + level.reason;
+    EXPECT_EQ(said.rfind(notice, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
 TEST_F(GameFilesTest, AFileThatIsNoLevelIsNamedOnStandardErrorBesideItsBox) {
-  put(data + "nivo1.zor", level_bytes(level_of_width(800)));
+  // (with no level of the game's to play instead)
   put(home + ".local/share/pavolta/nivo1.zor", "ZORRO\n");
   testing::internal::CaptureStderr();
   const int status = run_start_up();

@@ -140,3 +140,74 @@ test('a title frame replayed in the page is the desktop window\'s, pixel for pix
     server.close();
   }
 });
+
+// Frame N is one frame everywhere: the Nth frame shown, the title's counted, as the replay tool
+// counts them. Held near the end of a recording with a lost ball (the last frame before the loss,
+// the first of the level begun again, the last two of the recording), the page shows what the
+// desktop window shows, and its frame is the one whose digest the tool prints as "frame N".
+test('frames held around a lost ball and at the end of a recording are the same in the window, the page and the tool',
+     async () => {
+  const { execFile } = require('child_process');
+  const recording = path.join(s.ROOT, 'tests', 'recordings', 'nivo1-lost-ball.pavrec');
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'pavolta-web-held-'));
+  const server = await s.serve();
+  const browser = await s.launch();
+  try {
+    // The tool's figures: every frame's digest, and the frame count when the ball-lost sound came.
+    const events = path.join(scratch, 'events.log');
+    const report = execFileSync(path.join(GAME, 'pavolta-replay'), [recording, '--dir', GAME, '--frames', '1'],
+                                { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'],
+                                  env: Object.assign({}, process.env, { PAVOLTA_EVENT_LOG: events }) });
+    const digests = new Map();
+    for (const [, frame, digest] of report.matchAll(/^frame (\d+): ([0-9a-f]{16})$/gm)) digests.set(Number(frame), digest);
+    const last = Number(/^end: the game ended after (\d+) frames$/m.exec(report)[1]);
+    const lost = fs.readFileSync(events, 'utf8').split('\n').filter((line) => / sound 2$/.test(line))
+      .map((line) => Number(line.split(' ')[0]));
+    assert.strictEqual(lost.length, 1, 'one ball lost');
+    assert.ok(lost[0] > 100 && lost[0] < last - 100, `the ball lost at frame ${lost[0]} of ${last}`);
+    const frames = [lost[0], lost[0] + 1, last - 1, last];
+
+    const desktop = new Promise((resolve, reject) => {
+      execFile('bash', [path.join(__dirname, 'native_held_frames.sh'), DESKTOP, recording, frames.join(','), scratch],
+               { timeout: 900000 }, (error, stdout, stderr) =>
+                 (error ? reject(new Error('the desktop side: ' + stdout + stderr)) : resolve()));
+    });
+    const heldIn = async (page, number) => {
+      await page.evaluate((n) => { Module.pavoltaHoldFrame = n; }, number);
+      await s.until(page, (n) => window.Module && Module.pavoltaHeldFrame === n, 300, `frame ${number} held`, number);
+    };
+    const port = server.address().port;
+    // The checking replay: the held frame is the tool's frame N.
+    const checked = await s.open(browser, `http://127.0.0.1:${port}/?replay=recordings/nivo1-lost-ball.pavrec&check` +
+                                 `&hold=${frames[0]}`);
+    for (const number of frames) {
+      await heldIn(checked.page, number);
+      assert.strictEqual(await checked.page.evaluate(() => Module.pavoltaHeldDigest), digests.get(number),
+                         `frame ${number}'s digest is the tool's`);
+    }
+    // The replay to watch: the held frame is the window's, pixel for pixel.
+    const { page, problems } = await s.open(browser, `http://127.0.0.1:${port}/` +
+                                            `?replay=recordings/nivo1-lost-ball.pavrec&hold=${frames[0]}`);
+    const shown = new Map();
+    for (const number of frames) {
+      await heldIn(page, number);
+      const pixels = await s.canvasPixels(page);
+      assert.deepStrictEqual([pixels.width, pixels.height], [WIDTH, HEIGHT]);
+      shown.set(number, pixels.rgba);
+    }
+    await desktop;
+    for (const number of frames) {
+      const window = fs.readFileSync(path.join(scratch, `frame-${number}.rgb`));
+      const count = differing(shown.get(number), window);
+      assert.strictEqual(count, 0, `${count} pixels of frame ${number} differ from the desktop window's`);
+    }
+    // Frames apart are other pictures: the comparison tells them apart.
+    assert.ok(differing(shown.get(frames[0]), fs.readFileSync(path.join(scratch, `frame-${frames[1]}.rgb`))) >= 100);
+    assert.deepStrictEqual(checked.problems, []);
+    assert.deepStrictEqual(problems, []);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+});

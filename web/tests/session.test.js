@@ -23,19 +23,7 @@ test.after(async () => {
 });
 
 // A fresh page in a browser profile of its own (storage included).
-async function freshPage(setUp) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1100, height: 900 });
-  const problems = [];
-  const alerts = [];
-  page.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
-  page.on('dialog', (dialog) => { alerts.push(dialog.message()); dialog.accept(); });
-  if (setUp) await setUp(page);
-  await page.goto(address);
-  return { context, page, problems, alerts };
-}
+function freshPage(setUp) { return s.freshPage(browser, address, setUp); }
 
 async function openBox(page) {
   await s.until(page, () => window.Module && Module.pavoltaBoxOpen, START_BOUND_S, 'a box');
@@ -160,12 +148,7 @@ test('Escape ends the game; the page says so and a click starts it again', async
   await context.close();
 });
 
-// The game's keys are read once a frame: held about as long as a player's tap.
-async function tap(page, key) {
-  await page.keyboard.down(key);
-  await new Promise((resolve) => setTimeout(resolve, 150));
-  await page.keyboard.up(key);
-}
+const tap = s.tap;
 
 async function canvasDigest(page) {
   const pixels = await s.canvasPixels(page);
@@ -227,14 +210,7 @@ test('sizes, fullscreen through the browser, and the pause on a hidden tab', asy
   await context.close();
 });
 
-// Files dropped on the page, as a player drags them from the desktop.
-async function dropFiles(page, files) {
-  await page.evaluate((files) => {
-    const transfer = new DataTransfer();
-    for (const [name, bytes] of files) transfer.items.add(new File([new Uint8Array(bytes)], name));
-    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, files);
-}
+const dropFiles = s.dropFiles;
 
 test('a dropped level is played instead of the bundled one of its number, and kept', async () => {
   const { execFileSync } = require('child_process');
@@ -319,7 +295,7 @@ test('?record offers the game as a download once it ends, and a dropped recordin
   const report = execFileSync(path.join(game, 'pavolta-replay'), [file, '--dir', game],
                               { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   assert.match(report, /\nend: the game ended after \d+ frames\n/);
-  const expected = report.split('\n').filter((line) => /^(title|level \d+)/.test(line));
+  const expected = report.split('\n').filter((line) => line.length > 0);
   assert.ok(expected.some((line) => line.startsWith('level 1 ')), 'the recording holds play');
   server.extra = { '/scratch/partie.pavrec': file };
   const checked = await context.newPage();

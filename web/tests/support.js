@@ -117,8 +117,10 @@ const REPLAY_BOUND_S = 1200;
 
 // Replays the recording at `address` (on the test server) in the page's checking mode, as fast as
 // it can: the figures the page gives, how the game ended, and the console's problems.
-async function replayInPage(browser, server, address) {
-  const { page, problems } = await open(browser, `http://127.0.0.1:${server.address().port}/?replay=${address}&check`);
+// With `every`, the page also reports every such frame's digest, as pavolta-replay --frames does.
+async function replayInPage(browser, server, address, every) {
+  const { page, problems } = await open(browser, `http://127.0.0.1:${server.address().port}/?replay=${address}&check` +
+                                        (every ? `&frames=${every}` : ''));
   // A replay's own boxes go by themselves: a box that waits for OK is a refused replay.
   await until(page, () => window.Module && (Module.pavoltaEnded || Module.pavoltaBoxOpen), REPLAY_BOUND_S,
            'the replay to end');
@@ -130,4 +132,67 @@ async function replayInPage(browser, server, address) {
   return { ended, problems, lines: figures.split('\n').filter((line) => line.length > 0) };
 }
 
-module.exports = { ROOT, SITE, BROWSER, FIREFOX, serve, launch, until, open, canvasPixels, replayInPage };
+// A fresh page in a browser profile of its own (storage included), with its uncaught errors,
+// console errors and alert() texts gathered.
+async function freshPage(browser, address, setUp) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1100, height: 900 });
+  const problems = [];
+  const alerts = [];
+  page.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  page.on('dialog', (dialog) => { alerts.push(dialog.message()); dialog.accept(); });
+  if (setUp) await setUp(page);
+  await page.goto(address);
+  return { context, page, problems, alerts };
+}
+
+// The game's box once it is open: its title and text.
+async function gameBox(page, seconds) {
+  await until(page, () => window.Module && Module.pavoltaBoxOpen, seconds || 120, 'a box');
+  return page.evaluate(() => ({ title: document.querySelector('#box .box-title').textContent,
+                                text: document.querySelector('#box .box-text').textContent }));
+}
+
+// The thanks box closed, and the browser's storage read: the game is on its title screen.
+async function pastThanksBox(page) {
+  const box = await gameBox(page);
+  if (box.title !== 'yeeeeeha !') throw new Error('the first box is ' + JSON.stringify(box));
+  await page.keyboard.press('Enter');
+  await until(page, () => !Module.pavoltaBoxOpen && Module.pavoltaStorage !== 'pending', 30, 'the box to close');
+}
+
+// Files dropped on the page, as a player drags them from the desktop.
+async function dropFiles(page, files) {
+  await page.evaluate((files) => {
+    const transfer = new DataTransfer();
+    for (const [name, bytes] of files) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files);
+}
+
+// The game's keys are read once a frame: held about as long as a player's tap.
+async function tap(page, key) {
+  await page.keyboard.down(key);
+  await new Promise((resolve) => setTimeout(resolve, 150));
+  await page.keyboard.up(key);
+}
+
+// A level compiled by the desktop's level tool from its text form.
+function compiledLevel(text) {
+  const { execFileSync } = require('child_process');
+  const os = require('os');
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'pavolta-web-level-'));
+  try {
+    fs.writeFileSync(path.join(scratch, 'nivo.txt'), text);
+    const tool = path.join(process.env.PAVOLTA_DESKTOP_BUILD || path.join(ROOT, 'build'), 'game', 'pavolta-levels');
+    execFileSync(tool, ['compile', path.join(scratch, 'nivo.txt'), path.join(scratch, 'nivo.zor')]);
+    return Array.from(fs.readFileSync(path.join(scratch, 'nivo.zor')));
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+module.exports = { ROOT, SITE, BROWSER, FIREFOX, serve, launch, until, open, canvasPixels, replayInPage, freshPage,
+                   gameBox, pastThanksBox, dropFiles, tap, compiledLevel };
