@@ -214,7 +214,7 @@ bool save_level(EditorSession& session, bool with_text) {
   remove_leftovers(folder_of(session.level_path), {name, text_name, text_name + "~"});
   // Both files are written beside the old ones before either is renamed, so a save that cannot
   // write one of them changes neither: the level and its text never disagree.
-  const std::string unchanged = keeps_text ? " (" + name + " et " + text_name + " inchangés)" : " (inchangé)";
+  const std::string unchanged = " ; rien n'a été modifié";
   PendingFile level_file, text_file;
   int error = 0;
   if (!write_pending(session.level_path, image, level_file, error))
