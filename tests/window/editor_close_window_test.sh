@@ -17,11 +17,15 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window 
 poll 30 wm_ready || fail "openbox did not start"
 
 close_button() { to_editor; xdotool key alt+F4; }
+# openbox frames a window only once its keys are bound: before that, Alt+F4 would reach the editor
+# as a key it ignores.
+framed() { xprop -id "$EDITOR_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; }
 
 # ---- nothing changed: the close button ends the editor
 editor_begin "$2" "$WORK/untouched.zor"
 trap 'stop_editor; kill "$WM_PID" 2>/dev/null; session_cleanup' EXIT
 poll 30 dark_at 16 8 || fail "a new level is not empty"
+poll 30 framed || fail "openbox did not frame the editor's window"
 close_button
 poll 20 editor_ended || fail "the close button did not end an editor without changes"
 [ -e "$WORK/untouched.zor" ] && fail "closing an untouched new level wrote it"
@@ -31,6 +35,7 @@ echo "the close button ended an editor without changes"
 editor_begin "$2" "$WORK/changed.zor"
 trap 'stop_editor; kill "$WM_PID" 2>/dev/null; session_cleanup' EXIT
 poll 30 dark_at 16 8 || fail "a new level is not empty"
+poll 30 framed || fail "openbox did not frame the editor's window"
 click_until 1 10 10 lit_at 16 8
 point 400 300
 close_button
