@@ -42,8 +42,8 @@ def main():
               "PAVOLTA_WEB_PORT=N bash scripts/web.sh --serve", file=sys.stderr)
         return 1
     port = server.server_address[1]
-    taken = "" if port == first else f"port {first} is taken, so "
-    print(f"Serving on http://{HOST}:{port}/ ({taken}PAVOLTA_WEB_PORT chooses the port; Ctrl+C stops)",
+    taken = "" if port == first else f"port {first} is taken; "
+    print(f"Serving on http://{HOST}:{port}/ ({taken}PAVOLTA_WEB_PORT=N chooses another port; Ctrl+C stops)",
           flush=True)
     try:
         server.serve_forever()
