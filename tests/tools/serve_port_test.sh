@@ -60,16 +60,24 @@ kill -0 "$SERVER_PID" 2>/dev/null || fail "the server ended"
 stop_server
 echo "port $held taken: served on $SERVED and said so"
 
-# The held program lets its port go; that port, now free, is the one served.
+# A free port asked for is the one served. A port the system has just called free can be taken
+# again by then (other programs connect meanwhile), so a few are tried.
 kill "$HOLDER_PID"
 wait "$HOLDER_PID" 2>/dev/null
 HOLDER_PID=""
-serve "$held"
-[ "$SERVED" = "$held" ] || fail "the free port $held asked for was not the one served ($SERVED)"
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+for try in 1 2 3 4 5; do
+  asked=$(free_port)
+  serve "$asked"
+  [ "$SERVED" = "$asked" ] && break
+  grep -q "port $asked is taken" "$work/out" || fail "the free port $asked was not served, and not said to be taken"
+  stop_server
+done
+[ "$SERVED" = "$asked" ] || fail "five free ports asked for were each served elsewhere"
 ! grep -q "taken" "$work/out" || fail "a free port was said to be taken: $(cat "$work/out")"
 [ "$(fetched "http://127.0.0.1:$SERVED/index.html")" = "le jeu" ] || fail "port $SERVED does not serve the folder"
 stop_server
-echo "free port $held: served there"
+echo "free port $asked: served there"
 
 PAVOLTA_WEB_PORT=eighty python3 "$SERVE" "$work/site" >"$work/out" 2>"$work/err"
 status=$?
