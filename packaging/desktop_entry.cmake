@@ -1,7 +1,9 @@
 # Run by `cmake --install` (and by cpack): writes the menu entry with the full path of the game
 # as installed, so that it starts from a prefix whose games/ folder is on nobody's PATH (such as
-# ~/.local). Expects ENTRY_SOURCE, ENTRY_BUILT, GAMES_DIR and APPLICATIONS_DIR, the last two below
-# the prefix; CMAKE_INSTALL_PREFIX is the prefix of this install.
+# ~/.local). Expects ENTRY_SOURCE, ENTRY_NAME, GAMES_DIR and APPLICATIONS_DIR, the last two below
+# the prefix; CMAKE_INSTALL_PREFIX is the prefix of this install. The entry is written straight
+# into the install's own folder, never into the build tree, so installs made at the same time
+# (the tests', cpack's) share no file.
 set(program "${CMAKE_INSTALL_PREFIX}/${GAMES_DIR}/pavolta")
 if(IS_ABSOLUTE "${GAMES_DIR}")
   set(program "${GAMES_DIR}/pavolta")
@@ -20,9 +22,13 @@ endif()
 string(REPLACE "\\" "\\\\" exec "${exec}")
 string(REPLACE "%" "%%" exec "${exec}")
 set(DESKTOP_EXEC "${exec}")
-configure_file("${ENTRY_SOURCE}" "${ENTRY_BUILT}" @ONLY)
 set(applications "${CMAKE_INSTALL_PREFIX}/${APPLICATIONS_DIR}")
 if(IS_ABSOLUTE "${APPLICATIONS_DIR}")
   set(applications "${APPLICATIONS_DIR}")
 endif()
-file(INSTALL DESTINATION "${applications}" TYPE FILE FILES "${ENTRY_BUILT}")
+# As file(INSTALL) would: below DESTDIR, said, and listed in the install's manifest.
+set(entry "$ENV{DESTDIR}${applications}/${ENTRY_NAME}")
+message(STATUS "Installing: ${entry}")
+configure_file("${ENTRY_SOURCE}" "${entry}" @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")

@@ -141,6 +141,15 @@ int desktop_left_button();
 int desktop_right_button();
 // Wheel notches between the last two readings, away from the user positive.
 int desktop_wheel();
+// One place the pointer was seen at, in back-buffer pixels (-1, -1 outside the picture), with the buttons as they
+// were there (1 down).
+struct DesktopPointerStep {
+  int x, y, left, right;
+};
+// Every place and every press and release of a button since the reading before, in the order they came, each button
+// change at the place it happened, ending with the reading's own place and the buttons as they are then. A press and
+// a drag, or a release and the next press, that come between two readings are all in it.
+const std::vector<DesktopPointerStep>& desktop_pointer_steps();
 // The game scan code of the oldest key press not yet taken (key repeats included), 0 when none is left; character
 // gets the lower-case letter or digit the keyboard layout gives that key (0 for others), modifiers 1 for Ctrl, 2 for
 // Shift, added.

@@ -132,7 +132,6 @@ if [ "$mode" = --test ]; then
 fi
 
 if [ "$mode" = --serve ]; then
-  port=${PAVOLTA_WEB_PORT:-8080}
-  echo "Serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out/site"
+  # On PAVOLTA_WEB_PORT (8080 by default), or the next free port when another program holds it.
+  exec python3 "$root/scripts/serve_site.py" "$out/site"
 fi

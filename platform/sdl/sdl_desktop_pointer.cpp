@@ -3,6 +3,7 @@
 // each key press in order with the letter the keyboard layout gives it, and the close button.
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/keyboard_table.h"
@@ -17,6 +18,13 @@ struct KeyPress {
   int modifiers;
 };
 
+// A step as the events give it, in window pixels, before the reading turns it into the picture's.
+struct WindowStep {
+  bool inside;
+  int window_x, window_y;
+  bool left, right;
+};
+
 struct DesktopRecord {
   bool inside = false;  // the pointer is over the window
   int window_x = 0, window_y = 0;
@@ -27,11 +35,36 @@ struct DesktopRecord {
   int left_at_reading = 0, right_at_reading = 0, wheel_at_reading = 0;
   bool close_asked = false;
   std::deque<KeyPress> presses;
+  std::vector<WindowStep> steps;  // since the last reading
+  std::vector<DesktopPointerStep> steps_at_reading;
 };
 
 DesktopRecord desktop;
 
 constexpr std::size_t PRESSES_KEPT = 256;  // a stuck program does not gather key presses without end
+constexpr std::size_t STEPS_KEPT = 4096;   // nor pointer places: past that, a move replaces the move before it
+
+void take_step() {
+  const WindowStep step{desktop.inside, desktop.window_x, desktop.window_y, desktop.left_down, desktop.right_down};
+  if (desktop.steps.size() >= STEPS_KEPT) {
+    const WindowStep& last = desktop.steps.back();
+    if (last.left == step.left && last.right == step.right) {
+      desktop.steps.back() = step;
+      return;
+    }
+  }
+  desktop.steps.push_back(step);
+}
+
+DesktopPointerStep in_picture(const WindowStep& step, const SDL_Rect& picture, const Surface& screen) {
+  DesktopPointerStep out{-1, -1, step.left ? 1 : 0, step.right ? 1 : 0};
+  if (step.inside && picture.w > 0 && picture.h > 0 && step.window_x >= picture.x && step.window_y >= picture.y &&
+      step.window_x < picture.x + picture.w && step.window_y < picture.y + picture.h) {
+    out.x = int((long long)(step.window_x - picture.x) * screen.width / picture.w);
+    out.y = int((long long)(step.window_y - picture.y) * screen.height / picture.h);
+  }
+  return out;
+}
 
 int character_of(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return int(key);
@@ -59,6 +92,7 @@ void take_desktop_event(const SDL_Event& event) {
       desktop.window_x = event.motion.x;
       desktop.window_y = event.motion.y;
       desktop.inside = true;
+      take_step();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -72,6 +106,7 @@ void take_desktop_event(const SDL_Event& event) {
         desktop.right_down = down;
         if (down) desktop.right_clicked = true;
       }
+      take_step();
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -85,6 +120,7 @@ void take_desktop_event(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_ENTER) desktop.inside = true;
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) desktop.close_asked = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) desktop.left_down = desktop.right_down = false;
+      take_step();
       break;
     default:
       break;
@@ -98,13 +134,12 @@ void mouse_read_desktop() {
   take_pending_events();
   const SDL_Rect picture = picture_in_window();
   const Surface& screen = screen_surface();
-  desktop.pointer_x = desktop.pointer_y = -1;
-  if (desktop.inside && picture.w > 0 && picture.h > 0 && desktop.window_x >= picture.x &&
-      desktop.window_y >= picture.y && desktop.window_x < picture.x + picture.w &&
-      desktop.window_y < picture.y + picture.h) {
-    desktop.pointer_x = int((long long)(desktop.window_x - picture.x) * screen.width / picture.w);
-    desktop.pointer_y = int((long long)(desktop.window_y - picture.y) * screen.height / picture.h);
-  }
+  take_step();  // the reading's own place ends the path
+  desktop.steps_at_reading.clear();
+  for (const WindowStep& step : desktop.steps) desktop.steps_at_reading.push_back(in_picture(step, picture, screen));
+  desktop.steps.clear();
+  desktop.pointer_x = desktop.steps_at_reading.back().x;
+  desktop.pointer_y = desktop.steps_at_reading.back().y;
   desktop.left_at_reading = desktop.left_down || desktop.left_clicked ? 1 : 0;
   desktop.right_at_reading = desktop.right_down || desktop.right_clicked ? 1 : 0;
   desktop.left_clicked = desktop.right_clicked = false;
@@ -132,6 +167,7 @@ int desktop_pointer_y() { return desktop.pointer_y; }
 int desktop_left_button() { return desktop.left_at_reading; }
 int desktop_right_button() { return desktop.right_at_reading; }
 int desktop_wheel() { return desktop.wheel_at_reading; }
+const std::vector<DesktopPointerStep>& desktop_pointer_steps() { return desktop.steps_at_reading; }
 
 void desktop_copy_text(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 

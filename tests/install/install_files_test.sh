@@ -2,7 +2,9 @@
 # `cmake --install` into a scratch DESTDIR: exactly the files a player's system needs, where the
 # desktop expects them; the desktop entry, the AppStream metadata and the manual pages pass their
 # validators; the icons are PNG pictures of their size; --version and --help answer from the
-# installed tree. The menu entry starts the game by its installed path, whatever the prefix. Usage: install_files_test.sh BUILD_DIR SOURCE_DIR
+# installed tree. The menu entry starts the game by its installed path, whatever the prefix, and
+# two installs made at once write nothing but their own folders.
+# Usage: install_files_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$1 source=$2
 here=$(dirname "$(realpath "$0")")
@@ -12,7 +14,21 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pavolta-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-install_into "$build" "$work/dest" || fail "cmake --install failed"
+# Two installs at once, one below DESTDIR for /usr and one into a home prefix (with a blank and a
+# '%' in its path for the desktop entry's quoting), as parallel tests and cpack make them: each
+# writes only into its own folder, and the build tree's packaging folder is only read.
+packaging_files() { (cd "$build/packaging" && find . -printf '%P %s %T@\n' | LC_ALL=C sort); }
+packaging_before=$(packaging_files)
+home_prefix="$work/my home %1/.local"
+install_into "$build" "$work/dest" &
+usr_install=$!
+cmake --install "$build" --prefix "$home_prefix" >"$work/home-install.log" 2>&1 &
+home_install=$!
+wait "$usr_install" || fail "cmake --install failed"
+wait "$home_install" || { cat "$work/home-install.log"; fail "cmake --install --prefix failed"; }
+[ "$(packaging_files)" = "$packaging_before" ] ||
+  fail "an install wrote into the build tree ($build/packaging):
+$(diff <(echo "$packaging_before") <(packaging_files))"
 prefix=$work/dest/usr
 diff <(expected_files "$source") <(files_below "$prefix") >"$work/diff" ||
   fail "the installed files differ from the expected list (< missing, > not expected):
@@ -59,9 +75,7 @@ PY
 }
 entry=$prefix/share/applications/$id.desktop
 [ "$(grep '^Exec=' "$entry")" = "Exec=/usr/games/pavolta" ] || fail "the entry of a /usr install says $(grep '^Exec=' "$entry")"
-# A home prefix, with a blank and a '%' in its path for the quoting: the entry names the game there.
-home_prefix="$work/my home %1/.local"
-cmake --install "$build" --prefix "$home_prefix" >"$work/home-install.log" 2>&1 || { cat "$work/home-install.log"; fail "cmake --install --prefix failed"; }
+# The home prefix's entry names the game there.
 home_entry=$home_prefix/share/applications/$id.desktop
 [ "$(exec_program "$home_entry")" = "$home_prefix/games/pavolta" ] ||
   fail "the entry of a home install starts \"$(exec_program "$home_entry")\" ($(grep '^Exec=' "$home_entry"))"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The level editor in a virtual X display. Starting on a missing file it shows an empty 800 x 600
-# level; the mouse places bricks in cells and at a pixel, paints a row by dragging and erases; the
-# keys undo and redo, save (dump shows the saved level), refuse to save a level the game would
-# refuse, play the level in the game and come back on Escape, and ask before closing with changes.
+# level; the mouse places bricks in cells and at a pixel, paints a row by dragging and erases, and
+# paints from a stroke's first cell however its press and drag reach the editor; the keys undo and
+# redo, save (dump shows the saved level), refuse to save a level the game would refuse, play the
+# level in the game and come back on Escape, and ask before closing with changes.
 # Usage: editor_window_test.sh GAME_BINARY LEVEL_TOOL. Screenshots are kept in $PAVOLTA_SHOTS.
 set -u
 
@@ -80,6 +81,36 @@ DUMPED=$("$TOOL" dump "$LEVEL") || fail "the saved level does not dump"
 $DUMPED"
 ls -a "$WORK" | grep -q '^\.mine\.zor\.' && fail "the save left its temporary file behind"
 echo "placed, painted, erased, undone, redone and saved: dump shows the level"
+
+# ---- what comes between two readings of the pointer, all at once (between_readings)
+# The button goes down in cell (6, 10) and the pointer is already in cell (7, 10): the stroke
+# paints from its first cell, then on to cell (16, 10).
+to_editor
+# shellcheck disable=SC2046
+between_readings $(at 208 168) mousedown 1 $(at 240 168)
+poll 20 lit_at 240 168 || fail "the stroke pressed in cell (6, 10) did not paint cell (7, 10)"
+point 528 168
+poll 20 lit_at 528 168 || fail "the stroke did not reach cell (16, 10)"
+xdotool mouseup 1
+for x in 208 304 400 496; do lit_at "$x" 168 || fail "the stroke from cell (6, 10) to (16, 10) left out the cell at x $x"; done
+# A stroke in cell (0, 12) is let go, and the next one pressed in cell (4, 12), before the editor
+# reads the pointer again: two strokes, nothing painted between them.
+point 16 200
+xdotool mousedown 1
+poll 20 lit_at 16 200 || fail "the press in cell (0, 12) did not paint it"
+# shellcheck disable=SC2046
+between_readings mouseup 1 $(at 144 200) mousedown 1
+poll 20 lit_at 144 200 || fail "the second stroke did not paint cell (4, 12)"
+xdotool mouseup 1
+for x in 48 80 112; do dark_at "$x" 200 || fail "a release and the next press made one stroke: the cell at x $x is painted"; done
+# Two clicks, in cells (0, 14) and (4, 14), both before the editor reads the pointer: both paint.
+# shellcheck disable=SC2046
+between_readings $(at 16 232) click 1 $(at 144 232) click 1
+poll 20 lit_at 144 232 || fail "the second of two quick clicks did not paint cell (4, 14)"
+lit_at 16 232 || fail "the first of two quick clicks did not paint cell (0, 14)"
+dark_at 80 232 || fail "two quick clicks painted the cells between them"
+keep_shot "$SHOT" editor-strokes
+echo "strokes: the first cell painted when the press and the drag come together, and a release and a press make two strokes"
 
 # ---- refuse: a 640 x 16 field leaves the screen no row, which the game refuses
 cp "$LEVEL" "$WORK/saved.zor"

@@ -2,10 +2,10 @@
 // by the output name's ending.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "tools/backdrops/picture_files.h"
+#include "tools/files/whole_file.h"
 
 namespace {
 
@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool bmp = out.size() > 4 && out.substr(out.size() - 4) == ".bmp";
-  std::ofstream file(out, std::ios::binary);
-  file << (bmp ? bmp_bytes(canvas) : jpeg_bytes(canvas, 88));
-  return file ? 0 : 1;
+  int failure = 0;
+  if (!write_whole_file(out, bmp ? bmp_bytes(canvas) : jpeg_bytes(canvas, 88), &failure)) {
+    std::fprintf(stderr, "%s: cannot be written: %s\n", out.c_str(), std::strerror(failure));
+    return 1;
+  }
+  return 0;
 }

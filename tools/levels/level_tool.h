@@ -14,6 +14,7 @@
 
 #include "level/level_format.h"
 #include "shell/files/file_names.h"
+#include "tools/files/whole_file.h"
 
 // ---- reading level files
 
@@ -94,7 +95,7 @@ std::string encode_png(const RgbImage& image);
 // A regular file's bytes; ok is false for a file that cannot be read, one larger than the game ever
 // reads (FILE_READ_LIMIT), and anything else of that name (a FIFO, folder or device is never opened).
 std::string read_whole_file(const std::string& path, bool& ok);
-bool write_whole_file(const std::string& path, const std::string& bytes);
+// Files are written with write_whole_file (tools/files/whole_file.h): whole, or the old one left as it was.
 
 // ---- level sets
 

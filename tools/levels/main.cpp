@@ -34,6 +34,12 @@ int usage(bool asked = false) {
   return asked ? 0 : 2;
 }
 
+// An output that could not be put in place; the file of that name, if any, is as it was.
+int not_written(const std::string& out, int failure) {
+  std::fprintf(stderr, "%s: cannot be written: %s\n", out.c_str(), std::strerror(failure));
+  return 1;
+}
+
 bool load(const std::string& path, LevelDescription& level, std::string& bytes, std::string& error) {
   const ParsedLevel parsed = read_level_file(path, bytes);
   level = parsed.level;
@@ -46,15 +52,13 @@ int compile(const std::string& source, const std::string& out) {
   const std::string text = read_whole_file(source, ok);
   LevelDescription level;
   std::string error;
+  int failure = 0;
   if (!ok) error = "cannot be read";
   if (!ok || !compile_text(text, level, error, std::filesystem::path(out).filename().string())) {
     std::fprintf(stderr, "%s: %s\n", printable_text(source).c_str(), printable_text(error).c_str());
     return 1;
   }
-  if (!write_whole_file(out, write_level(level))) {
-    std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
-    return 1;
-  }
+  if (!write_whole_file(out, write_level(level), &failure)) return not_written(out, failure);
   return 0;
 }
 
@@ -105,10 +109,8 @@ int render(const std::string& path, const std::string& out) {
     std::fprintf(stderr, "%s: not drawn: %s\n", path.c_str(), trouble.c_str());
     return 1;
   }
-  if (!write_whole_file(out, encode_png(image))) {
-    std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
-    return 1;
-  }
+  int failure = 0;
+  if (!write_whole_file(out, encode_png(image), &failure)) return not_written(out, failure);
   return 0;
 }
 
@@ -119,10 +121,8 @@ int pack(const std::string& folder, const std::string& out) {
     std::fprintf(stderr, "%s: %s\n", printable_text(folder).c_str(), printable_text(error).c_str());
     return 1;
   }
-  if (!write_whole_file(out, pack_set(members))) {
-    std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
-    return 1;
-  }
+  int failure = 0;
+  if (!write_whole_file(out, pack_set(members), &failure)) return not_written(out, failure);
   return 0;
 }
 

@@ -44,9 +44,3 @@ std::string read_whole_file(const std::string& path, bool& ok) {
   if (ok) text << file.rdbuf();
   return text.str();
 }
-
-bool write_whole_file(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file << bytes;
-  return bool(file);
-}

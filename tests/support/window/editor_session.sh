@@ -16,7 +16,8 @@ editor_begin() {
 
 editor_running() { kill -0 "$EDITOR_PID" 2>/dev/null; }
 editor_ended() { ! editor_running; }
-stop_editor() { [ -n "${EDITOR_PID:-}" ] && kill "$EDITOR_PID" 2>/dev/null; }
+# An editor stopped by between_readings is let go on first, so that it can end.
+stop_editor() { [ -n "${EDITOR_PID:-}" ] && kill -CONT "$EDITOR_PID" 2>/dev/null && kill "$EDITOR_PID" 2>/dev/null; }
 
 # A screenshot into $SHOT, with the editor's picture at EX, EY.
 editor_shot() {
@@ -56,6 +57,15 @@ click_until() {
   xdotool mouseup "$button"
   [ "$found" -eq 0 ] || fail "after button $button at $x,$y the pixel $wx,$wy is not ${wait_for%_at}"
 }
+# between_readings XDOTOOL_ARGUMENT...: xdotool's events reach the editor while it is stopped, so
+# that its next reading of the pointer gets all of them at once, however fast or slow the machine.
+between_readings() {
+  kill -STOP "$EDITOR_PID"
+  xdotool "$@"
+  kill -CONT "$EDITOR_PID"
+}
+# at X Y: xdotool's words for a move to X, Y in the editor's window, for between_readings.
+at() { echo mousemove --window "$EDITOR_WINDOW" "$1" "$2"; }
 saves() { grep -c ': saved$' "$EDITOR_LOG"; }
 refusals() { grep -c ': refused: ' "$EDITOR_LOG"; }
 saved_more_than() { [ "$(saves)" -gt "$1" ]; }

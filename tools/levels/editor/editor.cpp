@@ -437,7 +437,10 @@ void editing_key(EditorSession& session, int code, int character, int modifiers)
     if (character == 'y') apply_history(session, true);
     if (character == 's') save_level(session, shift);
     if (character == 'n') start_size_question(session);
-    if (character == 'l') copy_level_link(session);
+    if (character == 'l') {
+      const std::string link = level_link(session);
+      if (!link.empty()) desktop_copy_text(link);
+    }
     if (character == 'v') open_level_link(session, desktop_pasted_text());
     return;
   }
@@ -495,9 +498,8 @@ void end_stroke(EditorSession& session) {
   session.stroke_changed = false;
 }
 
-void take_mouse(EditorSession& session, int x, int y, int left, int right, int wheel) {
-  if (wheel != 0)
-    pick_type(session, ((session.type - 1 - wheel) % BRICK_TYPE_COUNT + BRICK_TYPE_COUNT) % BRICK_TYPE_COUNT + 1);
+// One place of the pointer's path, with the buttons as they were there.
+void take_pointer_step(EditorSession& session, int x, int y, int left, int right) {
   if (!left && !right) {
     end_stroke(session);
     return;
@@ -528,16 +530,20 @@ void take_mouse(EditorSession& session, int x, int y, int left, int right, int w
       if (!done) session.message = refusal, session.message_is_refusal = true;
     }
   } else {
-    // A quick drag moves far between two readings: every cell on the way is painted.
+    // Between two places the pointer was seen at, every cell on the straight way is painted, a
+    // pixel at a time.
     const int from_x = starting || session.last_x < 0 ? x : session.last_x;
     const int from_y = starting || session.last_y < 0 ? y : session.last_y;
-    const int step = std::max(1, std::min(session.edited.level.brick_width, session.edited.level.brick_height) / 2);
-    const int steps = std::max(std::abs(x - from_x), std::abs(y - from_y)) / step + 1;
+    const int steps = std::max(std::abs(x - from_x), std::abs(y - from_y));
+    int last_column = -1, last_row = -1;
     for (int i = 0; i <= steps; ++i) {
       int column = 0, row = 0;
-      const int at_x = from_x + (x - from_x) * i / steps, at_y = from_y + (y - from_y) * i / steps;
-      if (cell_under(session.edited, at_x, at_y, column, row) && paint_cell(session.edited, column, row, session.type))
-        done = true;
+      const int at_x = steps == 0 ? x : from_x + (x - from_x) * i / steps;
+      const int at_y = steps == 0 ? y : from_y + (y - from_y) * i / steps;
+      if (!cell_under(session.edited, at_x, at_y, column, row) || (column == last_column && row == last_row)) continue;
+      last_column = column;
+      last_row = row;
+      if (paint_cell(session.edited, column, row, session.type)) done = true;
     }
   }
   session.last_x = x;
@@ -546,6 +552,16 @@ void take_mouse(EditorSession& session, int x, int y, int left, int right, int w
     session.stroke_changed = true;
     changed(session);
   }
+}
+
+// The wheel, then the pointer's whole path since the last reading in the order it came: a stroke
+// starts where its button went down, and a release and the next press make two strokes, however
+// soon they follow each other.
+void take_mouse(EditorSession& session, int wheel) {
+  if (wheel != 0)
+    pick_type(session, ((session.type - 1 - wheel) % BRICK_TYPE_COUNT + BRICK_TYPE_COUNT) % BRICK_TYPE_COUNT + 1);
+  for (const DesktopPointerStep& step : desktop_pointer_steps())
+    take_pointer_step(session, step.x, step.y, step.left, step.right);
 }
 
 void make_palette() {
@@ -604,7 +620,7 @@ int main(int argument_count, char** arguments) {
     take_keys(session);
     if (platform_close_asked() && session.mode != TEST_PLAYING && session.mode != CHECKING) ask_to_close(session);
     if (session.mode == EDITING)
-      take_mouse(session, x, y, desktop_left_button(), desktop_right_button(), desktop_wheel());
+      take_mouse(session, desktop_wheel());
     else
       end_stroke(session);
     draw_frame(session, x, y);

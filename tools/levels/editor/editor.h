@@ -48,8 +48,9 @@ bool level_is_modified(const EditorSession& session);
 // Saves through a temporary file renamed over the old one, the text too when kept or asked; says how it went in
 // the session's message. Nothing is written of a level the game would refuse: the message is then the game's.
 bool save_level(EditorSession& session, bool with_text);
-// Ctrl+L: the level's link on the clipboard (a level with a picture of its own has none); the status line says so.
-void copy_level_link(EditorSession& session);
+// Ctrl+L: the level's link, for the clipboard; "" for a level with a picture of its own, which has none. The status
+// line says which.
+std::string level_link(EditorSession& session);
 // Ctrl+V: the level a pasted link carries, in place of the one edited (undone as any change); the loader's
 // refusal or the link's otherwise.
 void open_level_link(EditorSession& session, const std::string& text);

@@ -1,14 +1,18 @@
 // The level editor's files and the programs it runs: opening a level (or its text), saving it
 // through a temporary file renamed over the old one, the backdrops it may use, and the game or
 // the level tool started on a copy of the level in a scratch folder.
+#include <errno.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/platform.h"
 #include "platform/software/level_link.h"
 #include "platform/software/software.h"
 #include "shell/files/game_files.h"
+#include "tools/files/whole_file.h"
 #include "tools/levels/editor/editor.h"
 #include "tools/levels/level_tool.h"
 
@@ -56,10 +60,36 @@ std::vector<std::string> pictures_in(const std::string& folder) {
   return names;
 }
 
-// Written whole to a new file beside the old one, handed to the disk, then renamed over it: a
-// save cut short leaves the old file as it was.
-bool write_replacing(const std::string& path, const std::string& bytes) {
-  return replace_regular_file(path.c_str(), bytes) == 1;
+// What a failed write means to a level maker.
+std::string reason_of(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return "le disque est plein";
+    case EACCES:
+    case EPERM:
+      return "le dossier est en lecture seule";
+    case EROFS:
+      return "le disque est en lecture seule";
+    case ENOENT:
+    case ENOTDIR:
+      return "le dossier n'existe plus";
+    case EISDIR:
+      return "c'est un dossier";
+    default:
+      return std::strerror(error);
+  }
+}
+
+// A save killed midway leaves its temporary files beside the level; the next save takes them away.
+void remove_leftovers(const std::string& folder, const std::vector<std::string>& file_names) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    for (const std::string& file_name : file_names)
+      if (is_stale_temporary(name, file_name)) fs::remove(entry.path(), error);
+  }
 }
 
 std::string with_extension(const std::string& path, const char* extension) {
@@ -146,6 +176,15 @@ bool level_is_modified(const EditorSession& session) {
   return write_level(session.edited.level) != session.saved_image;
 }
 
+// Says in the status line and on standard output that the save did not happen, and why.
+bool not_saved(EditorSession& session, const std::string& why) {
+  session.message_is_refusal = true;
+  session.message = why;
+  std::printf("%s: not saved: %s\n", session.level_path.c_str(), why.c_str());
+  std::fflush(stdout);
+  return false;
+}
+
 bool save_level(EditorSession& session, bool with_text) {
   std::string image;
   const std::string refusal = game_refusal(session, image);
@@ -156,37 +195,53 @@ bool save_level(EditorSession& session, bool with_text) {
     std::fflush(stdout);
     return false;
   }
+  // Asked once, the text is saved from then on, even when this save does not go through.
   session.keeps_text = session.keeps_text || with_text;
+  const bool keeps_text = session.keeps_text;
   const std::string name = fs::path(session.level_path).filename().string();
-  if (!write_replacing(session.level_path, image)) {
-    session.message_is_refusal = true;
-    session.message = "impossible d'écrire " + session.level_path;
-    return false;
-  }
-  session.saved_image = image;
-  session.message = "enregistré : " + name;
-  if (session.keeps_text) {
+  const std::string text_name = fs::path(session.text_path).filename().string();
+  const std::string kept = session.text_path + "~";
+  remove_leftovers(folder_of(session.level_path), {name, text_name, text_name + "~"});
+  // Both files are written beside the old ones before either is renamed, so a save that cannot
+  // write one of them changes neither: the level and its text never disagree.
+  const std::string unchanged = " ; rien n'a été modifié";
+  PendingFile level_file, text_file;
+  int error = 0;
+  if (!write_pending(session.level_path, image, level_file, error))
+    return not_saved(session, "impossible d'enregistrer " + name + " : " + reason_of(error) + unchanged);
+  if (keeps_text) {
     // The text is written anew from the level, so a hand-written one (its comments, its layout)
     // is kept beside it, once, the first time the editor replaces it.
     const std::string text = dump_text(session.edited.level, image);
     bool old_ok = false;
     const std::string old_text = read_whole_file(session.text_path, old_ok);
-    const std::string kept = session.text_path + "~";
     std::error_code kept_error;
     if (old_ok && old_text != text && !session.text_kept && !fs::exists(kept, kept_error)) {
-      write_replacing(kept, old_text);
+      if (!write_whole_file(kept, old_text, &error)) {
+        drop_pending(level_file);
+        return not_saved(
+            session, "impossible de garder l'ancien texte dans " + text_name + "~ : " + reason_of(error) + unchanged);
+      }
       session.text_kept = true;
     }
-    if (write_replacing(session.text_path, text)) {
-      session.message += " et " + fs::path(session.text_path).filename().string();
-    } else {
-      session.message_is_refusal = true;
-      session.message = name + " enregistré, mais impossible d'écrire " + session.text_path;
+    if (!write_pending(session.text_path, text, text_file, error)) {
+      drop_pending(level_file);
+      return not_saved(session, "impossible d'enregistrer " + text_name + " : " + reason_of(error) + unchanged);
     }
   }
+  if (!put_in_place(level_file, error)) {
+    drop_pending(text_file);
+    return not_saved(session, "impossible d'enregistrer " + name + " : " + reason_of(error) + unchanged);
+  }
+  session.saved_image = image;
+  if (keeps_text && !put_in_place(text_file, error))
+    return not_saved(session,
+                     name + " enregistré, mais impossible d'enregistrer " + text_name + " : " + reason_of(error));
+  session.message_is_refusal = false;
+  session.message = "enregistré : " + name + (keeps_text ? " et " + text_name : "");
   std::printf("%s: saved\n", session.level_path.c_str());
   std::fflush(stdout);
-  return !session.message_is_refusal;
+  return true;
 }
 
 std::string backdrop_path(const EditorSession& session, const std::string& name) {
@@ -319,18 +374,18 @@ void stop_child(EditorSession& session) {
   remove_scratch(session);
 }
 
-void copy_level_link(EditorSession& session) {
+std::string level_link(EditorSession& session) {
   const std::string image = write_level(session.edited.level);
   const std::string& backdrop = session.edited.level.backdrop;
   session.message_is_refusal = !backdrop.empty() && !is_game_backdrop(backdrop, bundled_folder());
   if (session.message_is_refusal) {
     session.message =
         "pas de lien : le fond " + backdrop + " n'est pas un des fonds du jeu (une image ne tient pas dans un lien)";
-    return;
+    return "";
   }
   const std::string link = make_level_link(LEVEL_LINK_SITE, fs::path(session.level_path).stem().string(), image);
-  desktop_copy_text(link);
   session.message = "lien du niveau copié (" + std::to_string(link.size()) + " caractères)";
+  return link;
 }
 
 void open_level_link(EditorSession& session, const std::string& text) {
