@@ -138,14 +138,14 @@ bool write_member(const std::string& path, const std::string& bytes) {
 
 // A new, empty folder of its own beside `place`, made as any folder is (the set's folder is this one
 // renamed); "" when none can be made.
-std::string new_folder_beside(const fs::path& place) {
+std::string new_folder_beside(const std::filesystem::path& place) {
   std::random_device chance;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, ".pavolta-unpack-%08x", unsigned(chance()));
     std::error_code failure;
-    const fs::path folder = place.parent_path() / name;
-    if (fs::create_directory(folder, failure) && !failure) return folder.string();
+    const std::filesystem::path folder = place.parent_path() / name;
+    if (std::filesystem::create_directory(folder, failure) && !failure) return folder.string();
   }
   return "";
 }
