@@ -64,7 +64,9 @@ std::vector<std::string> pictures_in(const std::string& folder) {
 std::string reason_of(int error) {
   switch (error) {
     case ENOSPC:
-    case EDQUOT:
+#ifdef EDQUOT
+    case EDQUOT:  // no quotas on Windows
+#endif
     case EFBIG:
       return "le disque est plein";
     case EACCES:
