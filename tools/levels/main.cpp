@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <random>
 
 #include "platform/platform.h"
 #include "platform/software/level_link.h"
@@ -135,6 +136,20 @@ bool write_member(const std::string& path, const std::string& bytes) {
   return std::fclose(file) == 0 && written;
 }
 
+// A new, empty folder of its own beside `place`, made as any folder is (the set's folder is this one
+// renamed); "" when none can be made.
+std::string new_folder_beside(const std::filesystem::path& place) {
+  std::random_device chance;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, ".pavolta-unpack-%08x", unsigned(chance()));
+    std::error_code failure;
+    const std::filesystem::path folder = place.parent_path() / name;
+    if (std::filesystem::create_directory(folder, failure) && !failure) return folder.string();
+  }
+  return "";
+}
+
 // Every member is checked before the first file is written, so a refused archive leaves
 // everything as it was; the members then go into a new folder beside the set's, which becomes the
 // set's folder only once every one is written: whatever fails midway (a full disk, a name the disk
@@ -166,15 +181,11 @@ int unpack(const std::string& archive_path, const std::string& folder) {
     made = made.parent_path();
   const bool parents_missing = !fs::exists(place.parent_path(), failure);
   fs::create_directories(place.parent_path(), failure);
-  std::string scratch = (place.parent_path() / ".pavolta-unpack-XXXXXX").string();
-  bool whole = !failure && mkdtemp(scratch.data()) != nullptr;
+  const std::string scratch = new_folder_beside(place);
+  bool whole = !failure && !scratch.empty();
   for (std::size_t i = 0; whole && i < members.size(); ++i)
     whole = write_member(scratch + "/" + members[i].name, members[i].bytes);
   if (whole) {
-    // mkdtemp's folder is the owner's alone; the set's folder is made as any other folder is.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(scratch.c_str(), 0777 & ~mask);
     fs::rename(scratch, place, failure);
     whole = !failure;
   }
