@@ -122,4 +122,15 @@ status=$?
 [ "$status" -eq 2 ] || fail "an unknown argument ended with status $status, not 2"
 grep -q 'Utilisation' "$work/usage" || fail "an unknown argument printed no usage on standard error"
 [ ! -e "$work/home" ] || fail "answering --help created $(files_below "$work/home")"
+# The installed tools find their French catalogue from their own folders, and speak English only
+# when asked.
+for tool in bin/pavolta-levels bin/pavolta-replay bin/pavolta-backdrops; do
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$prefix/$tool" --help | grep -q '^Utilisation : ' ||
+    fail "the installed $tool does not speak French by default"
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 "$prefix/$tool" --help | grep -q '^usage: ' ||
+    fail "the installed $tool does not speak English under an English locale"
+done
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$prefix/libexec/pavolta/pavolta-level-editor" 2>&1 |
+  grep -q '^Utilisation : ' || fail "the installed editor does not speak French by default"
+echo "tools: French by default, English when asked"
 echo "PASS"

@@ -56,7 +56,7 @@ click_until() {
   xdotool mouseup "$button"
   [ "$found" -eq 0 ] || fail "after button $button at $x,$y the pixel $wx,$wy is not ${wait_for%_at}"
 }
-saves() { grep -c ': saved$' "$EDITOR_LOG"; }
-refusals() { grep -c ': refused: ' "$EDITOR_LOG"; }
+saves() { grep -c ': enregistré$' "$EDITOR_LOG"; }
+refusals() { grep -c ': refusé : ' "$EDITOR_LOG"; }
 saved_more_than() { [ "$(saves)" -gt "$1" ]; }
 refused_more_than() { [ "$(refusals)" -gt "$1" ]; }
