@@ -88,11 +88,19 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
   "$prefix/share/doc/pavolta/copyright" || fail "the copyright file is not machine-readable"
 
 if command -v man >/dev/null; then
-  for page in man6/pavolta.6.gz man1/pavolta-levels.1.gz man1/pavolta-backdrops.1.gz man1/pavolta-replay.1.gz; do
+  # The tools' default pages are French (NOM), their English ones below en/ (NAME).
+  for page in man6/pavolta.6.gz:NAME man1/pavolta-levels.1.gz:NOM man1/pavolta-backdrops.1.gz:NOM \
+    man1/pavolta-replay.1.gz:NOM en/man1/pavolta-levels.1.gz:NAME en/man1/pavolta-backdrops.1.gz:NAME \
+    en/man1/pavolta-replay.1.gz:NAME; do
+    heading=${page#*:} page=${page%:*}
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" 2>&1 >"$work/page.txt")
     [ -z "$warnings" ] || fail "man -l $page warns: $warnings"
-    grep -q NAME "$work/page.txt" || fail "man -l $page shows nothing"
+    grep -q "^$heading\$" "$work/page.txt" || fail "man -l $page shows no $heading heading"
   done
+  grep -q 'TOUCHES DE L.ÉDITEUR' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/man1/pavolta-levels.1.gz" 2>/dev/null) ||
+    fail "pavolta-levels.1 is not the French page"
+  grep -q 'EDITOR KEYS' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/en/man1/pavolta-levels.1.gz" 2>/dev/null) ||
+    fail "en/man1/pavolta-levels.1 is not the English page"
   grep -q 'XDG_CONFIG_HOME' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/man6/pavolta.6.gz" 2>/dev/null) ||
     fail "pavolta.6 does not name the settings folder"
   echo "manual pages: render without warnings"
