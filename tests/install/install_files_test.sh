@@ -88,8 +88,8 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
   "$prefix/share/doc/pavolta/copyright" || fail "the copyright file is not machine-readable"
 
 if command -v man >/dev/null; then
-  # The tools' default pages are French (NOM), their English ones below en/ (NAME).
-  for page in man6/pavolta.6.gz:NAME man1/pavolta-levels.1.gz:NOM man1/pavolta-backdrops.1.gz:NOM \
+  # The default pages are French (NOM), the English ones below en/ (NAME).
+  for page in man6/pavolta.6.gz:NOM en/man6/pavolta.6.gz:NAME man1/pavolta-levels.1.gz:NOM man1/pavolta-backdrops.1.gz:NOM \
     man1/pavolta-replay.1.gz:NOM en/man1/pavolta-levels.1.gz:NAME en/man1/pavolta-backdrops.1.gz:NAME \
     en/man1/pavolta-replay.1.gz:NAME; do
     heading=${page#*:} page=${page%:*}
@@ -101,8 +101,10 @@ if command -v man >/dev/null; then
     fail "pavolta-levels.1 is not the French page"
   grep -q 'EDITOR KEYS' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/en/man1/pavolta-levels.1.gz" 2>/dev/null) ||
     fail "en/man1/pavolta-levels.1 is not the English page"
-  grep -q 'XDG_CONFIG_HOME' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/man6/pavolta.6.gz" 2>/dev/null) ||
-    fail "pavolta.6 does not name the settings folder"
+  for page in man6/pavolta.6.gz en/man6/pavolta.6.gz; do
+    grep -q 'XDG_CONFIG_HOME' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/$page" 2>/dev/null) ||
+      fail "$page does not name the settings folder"
+  done
   echo "manual pages: render without warnings"
 else
   echo "SKIPPED CHECK: man is not installed (man-db)"

@@ -29,6 +29,7 @@ expected_files() {
     echo share/man/man1/pavolta-levels.1.gz
     echo share/man/man1/pavolta-backdrops.1.gz
     echo share/man/man1/pavolta-replay.1.gz
+    echo share/man/en/man6/pavolta.6.gz
     echo share/man/en/man1/pavolta-levels.1.gz
     echo share/man/en/man1/pavolta-backdrops.1.gz
     echo share/man/en/man1/pavolta-replay.1.gz
