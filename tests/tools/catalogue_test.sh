@@ -14,7 +14,7 @@ msgfmt --check --statistics -o "$work/fr.mo" "$source/po/fr.po" 2>"$work/msgfmt"
 grep -q 'untranslated\|fuzzy' "$work/msgfmt" && fail "po/fr.po: $(cat "$work/msgfmt")"
 (cd "$source" && find tools -name '*.cpp' -o -name '*.h' | LC_ALL=C sort) >"$work/files"
 [ -s "$work/files" ] || fail "no source files found"
-(cd "$source" && xgettext --language=C++ --from-code=UTF-8 --keyword=_ --keyword=P_:1,2 --files-from="$work/files" \
+(cd "$source" && xgettext --language=C++ --from-code=UTF-8 --keyword=_ --files-from="$work/files" \
   -o "$work/pavolta.pot") || fail "xgettext failed"
 count=$(grep -c '^msgid ' "$work/pavolta.pot")
 [ "$count" -gt 100 ] || fail "only $count marked messages found"

@@ -1,7 +1,7 @@
 // The tools' words: pavolta-levels, its editor, pavolta-replay and pavolta-backdrops say what they
 // say in French, as the game does, unless the player's locale asks for English, which is the
-// words as written in the code. Every text a tool shows is marked with _() (or P_() where it
-// counts something), and the French catalogue po/fr.po is built beside the programs.
+// words as written in the code. Every text a tool shows is marked with _(), and the French
+// catalogue po/fr.po is built beside the programs.
 #pragma once
 
 #if __has_include(<libintl.h>)
@@ -9,9 +9,6 @@
 #else
 // A C library without gettext (MinGW's): the tools say their words as written, in English.
 inline const char* dgettext(const char*, const char* english) { return english; }
-inline const char* dngettext(const char*, const char* one, const char* many, unsigned long count) {
-  return count == 1 ? one : many;
-}
 inline char* bindtextdomain(const char*, const char* folder) { return const_cast<char*>(folder); }
 #endif
 
@@ -22,7 +19,6 @@ inline char* bindtextdomain(const char*, const char* folder) { return const_cast
 constexpr const char* TOOL_WORDS_DOMAIN = "pavolta";
 
 #define _(english) dgettext(TOOL_WORDS_DOMAIN, english)
-#define P_(one, many, count) dngettext(TOOL_WORDS_DOMAIN, one, many, (unsigned long)(count))
 
 // True when the environment asks for English: LANGUAGE's first choice, else the first of LC_ALL,
 // LC_MESSAGES and LANG that is set, starts with "en". Anything else, no locale at all included,
