@@ -11,6 +11,7 @@ packages=(
   openbox metacity zenity
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream lintian dpkg-dev man-db file
+  gettext
 )
 
 missing=()

@@ -102,13 +102,23 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
   "$prefix/share/doc/pavolta/copyright" || fail "the copyright file is not machine-readable"
 
 if command -v man >/dev/null; then
-  for page in man6/pavolta.6.gz man1/pavolta-levels.1.gz man1/pavolta-backdrops.1.gz man1/pavolta-replay.1.gz; do
+  # The default pages are French (NOM), the English ones below en/ (NAME).
+  for page in man6/pavolta.6.gz:NOM en/man6/pavolta.6.gz:NAME man1/pavolta-levels.1.gz:NOM man1/pavolta-backdrops.1.gz:NOM \
+    man1/pavolta-replay.1.gz:NOM en/man1/pavolta-levels.1.gz:NAME en/man1/pavolta-backdrops.1.gz:NAME \
+    en/man1/pavolta-replay.1.gz:NAME; do
+    heading=${page#*:} page=${page%:*}
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" 2>&1 >"$work/page.txt")
     [ -z "$warnings" ] || fail "man -l $page warns: $warnings"
-    grep -q NAME "$work/page.txt" || fail "man -l $page shows nothing"
+    grep -q "^$heading\$" "$work/page.txt" || fail "man -l $page shows no $heading heading"
   done
-  grep -q 'XDG_CONFIG_HOME' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/man6/pavolta.6.gz" 2>/dev/null) ||
-    fail "pavolta.6 does not name the settings folder"
+  grep -q 'TOUCHES DE L.ÉDITEUR' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/man1/pavolta-levels.1.gz" 2>/dev/null) ||
+    fail "pavolta-levels.1 is not the French page"
+  grep -q 'EDITOR KEYS' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/en/man1/pavolta-levels.1.gz" 2>/dev/null) ||
+    fail "en/man1/pavolta-levels.1 is not the English page"
+  for page in man6/pavolta.6.gz en/man6/pavolta.6.gz; do
+    grep -q 'XDG_CONFIG_HOME' <(LC_ALL=C.UTF-8 man -l "$prefix/share/man/$page" 2>/dev/null) ||
+      fail "$page does not name the settings folder"
+  done
   echo "manual pages: render without warnings"
 else
   echo "SKIPPED CHECK: man is not installed (man-db)"
@@ -136,4 +146,15 @@ status=$?
 [ "$status" -eq 2 ] || fail "an unknown argument ended with status $status, not 2"
 grep -q 'Utilisation' "$work/usage" || fail "an unknown argument printed no usage on standard error"
 [ ! -e "$work/home" ] || fail "answering --help created $(files_below "$work/home")"
+# The installed tools find their French catalogue from their own folders, and speak English only
+# when asked.
+for tool in bin/pavolta-levels bin/pavolta-replay bin/pavolta-backdrops; do
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$prefix/$tool" --help | grep -q '^Utilisation : ' ||
+    fail "the installed $tool does not speak French by default"
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 "$prefix/$tool" --help | grep -q '^usage: ' ||
+    fail "the installed $tool does not speak English under an English locale"
+done
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$prefix/libexec/pavolta/pavolta-level-editor" 2>&1 |
+  grep -q '^Utilisation : ' || fail "the installed editor does not speak French by default"
+echo "tools: French by default, English when asked"
 echo "PASS"

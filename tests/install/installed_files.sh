@@ -29,8 +29,13 @@ expected_files() {
     echo share/man/man1/pavolta-levels.1.gz
     echo share/man/man1/pavolta-backdrops.1.gz
     echo share/man/man1/pavolta-replay.1.gz
+    echo share/man/en/man6/pavolta.6.gz
+    echo share/man/en/man1/pavolta-levels.1.gz
+    echo share/man/en/man1/pavolta-backdrops.1.gz
+    echo share/man/en/man1/pavolta-replay.1.gz
     for doc in README.md LICENSE copyright changelog.gz; do echo "share/doc/pavolta/$doc"; done
     echo share/lintian/overrides/pavolta
+    echo share/locale/fr/LC_MESSAGES/pavolta.mo
   } | LC_ALL=C sort -u
 }
 

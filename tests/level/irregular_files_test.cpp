@@ -171,7 +171,7 @@ TEST_P(SpecialFileTest, AsTheSourceOfACompiledLevelCannotBeRead) {
                                      .c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << read_file("out.txt");
-  EXPECT_EQ(read_file("out.txt"), "level.txt: cannot be read\n");
+  EXPECT_EQ(read_file("out.txt"), "level.txt: impossible à lire\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, SpecialFileTest, testing::ValuesIn(SPECIAL_CASES),

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/level/french_words.h"
 #include "tests/support/harness.h"
 #include "tools/levels/level_tool.h"
 
@@ -90,7 +91,7 @@ TEST_P(LinkInASet, IsRefusedByPackWithItsName) {
       write_file(std::string("set/") + name, name == std::string("nivo1.zor") ? compiled(LEVEL_TEXT) : "x");
   }
   EXPECT_EQ(run_tool("pack set set.zip"), 1);
-  EXPECT_NE(read_file("err.txt").find(linked + ": a symbolic link"), std::string::npos) << read_file("err.txt");
+  EXPECT_NE(read_file("err.txt").find(linked + " : un lien symbolique"), std::string::npos) << read_file("err.txt");
   EXPECT_FALSE(fs::exists("set.zip"));
 }
 
@@ -111,6 +112,7 @@ TEST_F(LevelSetArchive, PackRefusesTooManyFilesInUnpacksWords) {
   }
   std::vector<SetMember> members;
   std::string unpack_words;
+  const FrenchWords french;
   ASSERT_FALSE(unpack_set(pack_set(many), members, unpack_words));
   EXPECT_EQ(run_tool("pack set set.zip"), 1);
   EXPECT_EQ(read_file("err.txt"), "set: " + unpack_words + "\n");
@@ -123,9 +125,10 @@ TEST_F(LevelSetArchive, PackRefusesAFileLargerThanASetMayHoldInUnpacksWords) {
   write_file("set/set.txt", "");
   fs::resize_file("set/set.txt", MAX_SET_FILE_BYTES + 1);  // no disk taken: a file with a hole
   std::size_t total = 0;
+  const FrenchWords french;
   EXPECT_EQ(run_tool("pack set set.zip"), 1);
   EXPECT_EQ(read_file("err.txt"), "set: " + set_member_refusal("set.txt", MAX_SET_FILE_BYTES + 1, total) + "\n");
-  EXPECT_NE(read_file("err.txt").find("set.txt: larger than a set may be"), std::string::npos);
+  EXPECT_NE(read_file("err.txt").find("set.txt : plus grand qu'un jeu de niveaux ne peut l'être"), std::string::npos);
   EXPECT_FALSE(fs::exists("set.zip"));
 }
 
@@ -151,7 +154,7 @@ TEST_F(LevelSetArchive, UnpackLeavesTheWholeSetOrNothing) {
     status = run_tool("unpack big.zip sets/big");
   }
   EXPECT_EQ(status, 1);
-  EXPECT_NE(read_file("err.txt").find("cannot be written"), std::string::npos) << read_file("err.txt");
+  EXPECT_NE(read_file("err.txt").find("impossible à écrire"), std::string::npos) << read_file("err.txt");
   EXPECT_FALSE(fs::exists("sets/big")) << "half a set is left";
   for (const auto& entry : fs::directory_iterator("sets"))
     EXPECT_EQ(entry.path().filename(), "long") << "left behind: " << entry.path();
@@ -160,7 +163,8 @@ TEST_F(LevelSetArchive, UnpackLeavesTheWholeSetOrNothing) {
 
   // Another's folder is never filled or replaced.
   EXPECT_EQ(run_tool("unpack long.zip sets"), 1);
-  EXPECT_NE(read_file("err.txt").find("already exists"), std::string::npos) << read_file("err.txt");
+  EXPECT_NE(read_file("err.txt").find("existe déjà et n'est pas un dossier vide"), std::string::npos)
+      << read_file("err.txt");
   EXPECT_FALSE(fs::exists("sets/nivo1.zor"));
 }
 
@@ -188,20 +192,21 @@ TEST_P(HostileArchive, IsRefusedWholeAndWritesNothing) {
   EXPECT_FALSE(fs::exists("evil")) << "nothing is written outside";
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, HostileArchive,
-                         testing::Values(HostileMember{"ParentFolder", "../evil", "x", "does not stay inside"},
-                                         HostileMember{"AbsolutePath", "/tmp/evil", "x", "does not stay inside"},
-                                         HostileMember{"SubFolder", "sub/evil", "x", "does not stay inside"},
-                                         HostileMember{"BackslashPath", "..\\evil", "x", "does not stay inside"},
-                                         HostileMember{"HiddenFile", ".evil", "x", "does not stay inside"},
-                                         HostileMember{"ControlByte", "ev\nil", "x", "does not stay inside"},
-                                         HostileMember{"EscapeSequence", "ev\x1b]0;pris\x07il", "x",
-                                                       "holds \"ev?]0;pris?il\", a name that does not stay inside"},
-                                         HostileMember{"InvalidUtf8", "caf\xE9/x", "x", "holds \"caf?/x\""},
-                                         HostileMember{"EmptyName", "", "x", "does not stay inside"},
-                                         HostileMember{"ALevelTheGameRefuses", "nivo2.zor", "zorva\r\n", "nivo2.zor"},
-                                         HostileMember{"TheFirstLevelTwice", "nivo1.zor", "ZORVA\r\n", "twice"}),
-                         NameOfCase());
+INSTANTIATE_TEST_SUITE_P(
+    Archives, HostileArchive,
+    testing::Values(HostileMember{"ParentFolder", "../evil", "x", "ne reste pas dans le dossier"},
+                    HostileMember{"AbsolutePath", "/tmp/evil", "x", "ne reste pas dans le dossier"},
+                    HostileMember{"SubFolder", "sub/evil", "x", "ne reste pas dans le dossier"},
+                    HostileMember{"BackslashPath", "..\\evil", "x", "ne reste pas dans le dossier"},
+                    HostileMember{"HiddenFile", ".evil", "x", "ne reste pas dans le dossier"},
+                    HostileMember{"ControlByte", "ev\nil", "x", "ne reste pas dans le dossier"},
+                    HostileMember{"EscapeSequence", "ev\x1b]0;pris\x07il", "x",
+                                  "contient « ev?]0;pris?il », un nom qui ne reste pas dans"},
+                    HostileMember{"InvalidUtf8", "caf\xE9/x", "x", "contient « caf?/x »"},
+                    HostileMember{"EmptyName", "", "x", "ne reste pas dans le dossier"},
+                    HostileMember{"ALevelTheGameRefuses", "nivo2.zor", "zorva\r\n", "nivo2.zor"},
+                    HostileMember{"TheFirstLevelTwice", "nivo1.zor", "ZORVA\r\n", "deux fois"}),
+    NameOfCase());
 
 TEST(LevelSetArchiveBytes, ACutOrDamagedArchiveIsRefusedAtEveryLength) {
   const std::string archive = pack_set({{"nivo1.zor", compiled(LEVEL_TEXT)}, {"set.txt", std::string(300, 'a')}});

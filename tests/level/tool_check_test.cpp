@@ -255,8 +255,8 @@ TEST_F(CheckProgramTest, ALevelThePlayerCannotClearEndsWithStatus1AfterTheQuickF
   ASSERT_EQ(run_tool("compile far.txt far.zor", "out.txt"), 0);
   EXPECT_EQ(run_tool("check far.zor", "out.txt"), 1);
   const std::string out = read_file("out.txt");
-  const std::size_t outside = out.find("far.zor: outside the field: brick in cell 924 (type 1 at -500, 100)");
-  const std::size_t not_cleared = out.find("far.zor: not cleared: ");
+  const std::size_t outside = out.find("far.zor: hors du terrain : brique de la case 924 (type 1 en -500, 100)");
+  const std::size_t not_cleared = out.find("far.zor: pas fini : ");
   ASSERT_NE(outside, std::string::npos) << out;
   ASSERT_NE(not_cleared, std::string::npos) << out;
   EXPECT_LT(outside, not_cleared);
@@ -267,7 +267,7 @@ TEST_F(CheckProgramTest, AMissingTemporaryFolderStillPlaysTheLevel) {
   write_file("open.txt", "origin 16 32\ngrid\n.11\nend\n");
   ASSERT_EQ(run_tool("compile open.txt open.zor", "out.txt"), 0);
   EXPECT_EQ(run_tool("check open.zor 2>&1", "out.txt", "TMPDIR=./no/such/folder "), 0);
-  EXPECT_NE(read_file("out.txt").find("open.zor: play: cleared in "), std::string::npos) << read_file("out.txt");
+  EXPECT_NE(read_file("out.txt").find("open.zor: partie : fini en "), std::string::npos) << read_file("out.txt");
 }
 
 // The README's example saved among the player's levels names fond1.jpg, which only the game's
@@ -281,8 +281,8 @@ TEST_F(CheckProgramTest, TheReadmeExampleInThePlayersFolderGetsTheGamesOwnBackdr
   ASSERT_EQ(run_tool("compile example.txt " + players + "nivo17.zor", "out.txt"), 0);
   EXPECT_EQ(run_tool("check " + players + "nivo17.zor", "out.txt"), 0);
   const std::string out = read_file("out.txt");
-  EXPECT_EQ(out.find("missing backdrop"), std::string::npos) << out;
-  EXPECT_NE(out.find("backdrop: " + std::string(GAME_FOLDER) + "/fond1.jpg (the game's own), 800 x 600"),
+  EXPECT_EQ(out.find("fond manquant"), std::string::npos) << out;
+  EXPECT_NE(out.find("fond : " + std::string(GAME_FOLDER) + "/fond1.jpg (un fond du jeu), 800 x 600"),
             std::string::npos)
       << out;
 }
@@ -303,13 +303,13 @@ TEST_P(BackdropOutsideTest, IsRefusedByCheckRenderCompilePackAndUnpackInTheGames
   write_file("set/nivo1.zor", level_bytes(spec));
 
   EXPECT_EQ(run_tool("check set/nivo1.zor", "out.txt"), 1);
-  EXPECT_EQ(read_file("out.txt"), "set/nivo1.zor: refused: " + refusal + "\n");
+  EXPECT_EQ(read_file("out.txt"), "set/nivo1.zor: refusé : " + refusal + "\n");
   EXPECT_EQ(run_tool("render set/nivo1.zor shot.png 2>out.txt", "/dev/null"), 1);
   EXPECT_EQ(read_file("out.txt"), "set/nivo1.zor: " + refusal + "\n");
   EXPECT_FALSE(std::filesystem::exists("shot.png"));
   write_file("nivo1.txt", "backdrop " + name + "\ngrid\n1\nend\n");
   EXPECT_EQ(run_tool("compile nivo1.txt nivo1.zor 2>out.txt", "/dev/null"), 1);
-  EXPECT_EQ(read_file("out.txt"), "nivo1.txt: line 1: " + refusal + "\n");
+  EXPECT_EQ(read_file("out.txt"), "nivo1.txt: ligne 1 : " + refusal + "\n");
   EXPECT_EQ(run_tool("pack set set.zip 2>out.txt", "/dev/null"), 1);
   EXPECT_EQ(read_file("out.txt"), "set: nivo1.zor: " + refusal + "\n");
   write_file("set.zip", pack_set({{"nivo1.zor", level_bytes(spec)}}));
@@ -332,14 +332,14 @@ TEST_F(CheckProgramTest, ABackdropBelowTheLevelsFolderIsShownAndAFifoIsRefused) 
   spec.backdrop = "pics/fond.bmp";
   write_file("set/nivo1.zor", level_bytes(spec));
   EXPECT_EQ(run_tool("check set/nivo1.zor", "out.txt"), 0);
-  EXPECT_NE(read_file("out.txt").find("set/nivo1.zor: backdrop: pics/fond.bmp, 64 x 32"), std::string::npos)
+  EXPECT_NE(read_file("out.txt").find("set/nivo1.zor: fond : pics/fond.bmp, 64 x 32"), std::string::npos)
       << read_file("out.txt");
 
   ASSERT_EQ(mkfifo("set/pics/tube.bmp", 0600), 0);
   spec.backdrop = "pics/tube.bmp";
   write_file("set/nivo1.zor", level_bytes(spec));
   EXPECT_EQ(run_tool("check set/nivo1.zor", "out.txt"), 0) << "a backdrop that is not shown does not stop a level";
-  EXPECT_NE(read_file("out.txt").find("set/nivo1.zor: refused backdrop: " + backdrop_kind_refusal("pics/tube.bmp")),
+  EXPECT_NE(read_file("out.txt").find("set/nivo1.zor: fond refusé : " + backdrop_kind_refusal("pics/tube.bmp")),
             std::string::npos)
       << read_file("out.txt");
 }
@@ -352,13 +352,13 @@ TEST_F(CheckProgramTest, NamesFromTheFileReachTheTerminalWithoutControlBytes) {
   write_file("nivo1.zor", level_bytes(spec));
   EXPECT_EQ(run_tool("check nivo1.zor", "out.txt"), 0);
   const std::string out = read_file("out.txt");
-  EXPECT_NE(out.find("nivo1.zor: missing backdrop: fond?]0;pris??.bmp is neither"), std::string::npos) << out;
+  EXPECT_NE(out.find("nivo1.zor: fond manquant : fond?]0;pris??.bmp n'est ni"), std::string::npos) << out;
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
 
   write_file("nivo1.txt", "fi\x1b[2Jeld\x9b 640 480\n");
   EXPECT_EQ(run_tool("compile nivo1.txt nivo1.zor 2>out.txt", "/dev/null"), 1);
   const std::string said = read_file("out.txt");
-  EXPECT_NE(said.find("nivo1.txt: line 1: unknown word \"fi?[2Jeld?\""), std::string::npos) << said;
+  EXPECT_NE(said.find("nivo1.txt: ligne 1 : mot inconnu « fi?[2Jeld? »"), std::string::npos) << said;
   EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
   EXPECT_EQ(said.find('\x9b'), std::string::npos) << said;
 }

@@ -259,9 +259,9 @@ TEST_F(LevelToolProgram, CheckExitsWith1OnlyForALevelThatCannotBeClearedOrIsRefu
   ASSERT_EQ(run_tool("compile black.txt black.zor", "out.txt"), 0);
   EXPECT_EQ(run_tool("check good.zor", "out.txt"), 0);
   EXPECT_EQ(run_tool("check black.zor", "out.txt"), 1);
-  EXPECT_NE(read_file("out.txt").find("cannot be cleared"), std::string::npos);
+  EXPECT_NE(read_file("out.txt").find("impossible à casser"), std::string::npos);
   EXPECT_EQ(run_tool("check bad.zor", "out.txt"), 1);
-  EXPECT_NE(read_file("out.txt").find("refused"), std::string::npos);
+  EXPECT_NE(read_file("out.txt").find("refusé"), std::string::npos);
   EXPECT_EQ(run_tool("check absent.zor", "out.txt"), 1);
   EXPECT_EQ(run_tool("compile absent.txt x.zor", "out.txt"), 1);
 }

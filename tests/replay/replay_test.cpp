@@ -145,7 +145,7 @@ TEST_F(ReplayTest, TheRecordedVersionReachesTheTerminalWithoutControlBytes) {
   const std::string command = std::string(BUNDLED_LEVEL_DIR) + "/pavolta-replay hostile.pavrec > out.txt 2> err.txt";
   EXPECT_EQ(std::system(command.c_str()), 0) << read_file("err.txt");
   const std::string said = read_file("err.txt");
-  EXPECT_NE(said.find("was recorded by version 9?]0;pris??2J? of the game"), std::string::npos) << said;
+  EXPECT_NE(said.find("a été enregistré par la version 9?]0;pris??2J? du jeu"), std::string::npos) << said;
   for (const std::string& printed : {said, read_file("out.txt")}) {
     EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
     EXPECT_EQ(printed.find('\x07'), std::string::npos) << printed;

@@ -55,7 +55,7 @@ expect_refused() {
   local how=$1
   [ "$STATUS" -ne 0 ] || fail "$CASE_NAME on $how: status 0"
   cmp -s "$OUT_FILE" "$work/old" || fail "$CASE_NAME on $how: the old file was changed ($(stat -c %s "$OUT_FILE") bytes)"
-  grep -q "cannot be written" <<<"$ERR" || fail "$CASE_NAME on $how: nothing said on standard error ($ERR)"
+  grep -q "impossible à écrire" <<<"$ERR" || fail "$CASE_NAME on $how: nothing said on standard error ($ERR)"
   [ -z "$(leftovers)" ] || fail "$CASE_NAME on $how: left $(leftovers)"
 }
 

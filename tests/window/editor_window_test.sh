@@ -123,14 +123,14 @@ shrunk() { [ "$(window_size "$EDITOR_WINDOW")" = 800x77 ] || [ "$(window_size "$
 poll 20 shrunk || fail "Ctrl+N did not make the 640 x 16 level (window $(window_size "$EDITOR_WINDOW"))"
 press ctrl+s
 poll 20 refused_more_than 0 || fail "the editor did not refuse to save a level the game refuses"
-grep -q "refused: .*mine.zor" "$EDITOR_LOG" || fail "the refusal is not the game's message naming the file: $(cat "$EDITOR_LOG")"
+grep -q "refusé : .*mine.zor" "$EDITOR_LOG" || fail "the refusal is not the game's message naming the file: $(cat "$EDITOR_LOG")"
 cmp -s "$LEVEL" "$WORK/saved.zor" || fail "the refused level was written"
 keep_shot "$SHOT" editor-refused
 press ctrl+z
 grown() { [ "$(window_size "$EDITOR_WINDOW")" = 800x668 ]; }
 poll 20 grown || fail "Ctrl+Z did not bring the 800 x 600 level back"
 poll 20 lit_at 208 104 || fail "the level after undoing Ctrl+N lacks its bricks"
-echo "refused: $(grep 'refused:' "$EDITOR_LOG" | head -1)"
+echo "refused: $(grep 'refusé :' "$EDITOR_LOG" | head -1)"
 
 # ---- T: the level in the game, back to the editor on Escape
 press t
@@ -153,7 +153,7 @@ hold_key Escape
 GAME_PID=""
 game_window_gone() { ! found_window "Pavolta"; }
 poll 30 game_window_gone || fail "Escape did not end the test play"
-tested() { grep -q ': test play ended$' "$EDITOR_LOG"; }
+tested() { grep -q ": partie d'essai finie$" "$EDITOR_LOG"; }
 poll 30 tested || fail "the editor did not see the test play end"
 editor_running || fail "the editor ended with the test play"
 [ -e "$SCRATCH" ] && fail "the test play's scratch folder is left behind"
@@ -182,12 +182,12 @@ xdotool keydown shift
 click_until 1 790 200 lit_at 792 205
 xdotool keyup shift
 press c
-checked() { grep -q ': checked$' "$EDITOR_LOG"; }
+checked() { grep -q ': vérifié$' "$EDITOR_LOG"; }
 poll 120 checked || fail "C gave no findings"
-grep -q ": check: outside the field: brick in cell [0-9]* (type 7 at 794, 200)" "$EDITOR_LOG" ||
-  fail "the check did not find the brick outside the field: $(grep 'check:' "$EDITOR_LOG")"
-grep -q ": check: play: cleared in [0-9]* frames" "$EDITOR_LOG" ||
-  fail "the check did not say the frames the level took: $(grep 'check:' "$EDITOR_LOG")"
+grep -q ": vérification : hors du terrain : brique de la case [0-9]* (type 7 en 794, 200)" "$EDITOR_LOG" ||
+  fail "the check did not find the brick outside the field: $(grep 'vérification :' "$EDITOR_LOG")"
+grep -q ": vérification : partie : fini en [0-9]* images" "$EDITOR_LOG" ||
+  fail "the check did not say the frames the level took: $(grep 'vérification :' "$EDITOR_LOG")"
 red_frame() {
   editor_shot
   local x=$((EX + 789)) y=$((EY + 206))
@@ -196,7 +196,7 @@ red_frame() {
 poll 20 red_frame || fail "the brick outside the field is not framed in red"
 keep_shot "$SHOT" editor-check
 press c
-echo "C: $(grep -c ': check: ' "$EDITOR_LOG") findings, the brick outside the field framed"
+echo "C: $(grep -c ': vérification : ' "$EDITOR_LOG") findings, the brick outside the field framed"
 
 # ---- closing with a change asks first; O saves, then the editor ends
 click_until 1 10 130 lit_at 16 136

@@ -6,6 +6,7 @@
 
 #include "tools/backdrops/picture_files.h"
 #include "tools/files/whole_file.h"
+#include "tools/words/tool_words.h"
 
 namespace {
 
@@ -25,14 +26,20 @@ constexpr int LARGEST_SIDE = 4096;  // the largest picture the game shows
 
 }  // namespace
 
+#ifndef PAVOLTA_LOCALE_FROM_PROGRAM
+#define PAVOLTA_LOCALE_FROM_PROGRAM "../share/locale"
+#endif
+
 int main(int argc, char** argv) {
+  tool_words_begin(PAVOLTA_LOCALE_FROM_PROGRAM);
   const bool asked = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
   if (asked || (argc != 4 && argc != 6)) {
     // Asked for, the usage goes to standard output with status 0; after a mistake, to standard error with 2.
     std::FILE* out = asked ? stdout : stderr;
-    std::fprintf(
-        out,
-        "usage: pavolta-backdrops STYLE SEED OUT.jpg|OUT.bmp [WIDTH HEIGHT]\n       pavolta-backdrops --help\nstyles:");
+    std::fputs(_("usage: pavolta-backdrops STYLE SEED OUT.jpg|OUT.bmp [WIDTH HEIGHT]\n"
+                 "       pavolta-backdrops --help\n"
+                 "styles:"),
+               out);
     for (const std::string& s : backdrop_styles()) std::fprintf(out, " %s", s.c_str());
     std::fprintf(out, "\n");
     return asked ? 0 : 2;
@@ -42,18 +49,18 @@ int main(int argc, char** argv) {
   const long long width = argc == 6 ? whole_number(argv[4], 1, LARGEST_SIDE) : 800;
   const long long height = argc == 6 ? whole_number(argv[5], 1, LARGEST_SIDE) : 600;
   if (seed < 0 || width < 0 || height < 0) {
-    std::fprintf(stderr, "the seed is a whole number from 0 to 4294967295, the sides from 1 to %d\n", LARGEST_SIDE);
+    std::fprintf(stderr, _("the seed is a whole number from 0 to 4294967295, the sides from 1 to %d\n"), LARGEST_SIDE);
     return 2;
   }
   const Canvas canvas = paint_backdrop(style, unsigned(seed), int(width), int(height));
   if (canvas.width == 0) {
-    std::fprintf(stderr, "unknown style %s\n", style.c_str());
+    std::fprintf(stderr, _("unknown style %s\n"), style.c_str());
     return 2;
   }
   const bool bmp = out.size() > 4 && out.substr(out.size() - 4) == ".bmp";
   int failure = 0;
   if (!write_whole_file(out, bmp ? bmp_bytes(canvas) : jpeg_bytes(canvas, 88), &failure)) {
-    std::fprintf(stderr, "%s: cannot be written: %s\n", out.c_str(), std::strerror(failure));
+    std::fprintf(stderr, _("%s: cannot be written: %s\n"), out.c_str(), std::strerror(failure));
     return 1;
   }
   return 0;

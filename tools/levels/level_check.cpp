@@ -15,6 +15,7 @@
 #include "tools/levels/brick_edges.h"
 #include "tools/levels/level_tool.h"
 #include "tools/player/scripted_player.h"
+#include "tools/words/tool_words.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ constexpr int GROUP_CELLS_SHOWN = 5;
 std::string size_text(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
 std::string where(const LevelBrick& b) {
-  return "brick in cell " + std::to_string(b.cell) + " (type " + std::to_string(b.type) + " at " + std::to_string(b.x) +
-         ", " + std::to_string(b.y) + ")";
+  return fill(_("brick in cell {1} (type {2} at {3}, {4})"),
+              {std::to_string(b.cell), std::to_string(b.type), std::to_string(b.x), std::to_string(b.y)});
 }
 
 bool overlap(const LevelBrick& a, const LevelBrick& b, int width, int height) {
@@ -36,18 +37,18 @@ bool overlap(const LevelBrick& a, const LevelBrick& b, int width, int height) {
 void check_screen(const LevelDescription& level, CheckReport& report) {
   const int trim = height_trim_for(level.field_width, level.brick_height, -1);
   if (trim < 0) {
-    report.findings.push_back("note: the height-trim table has no entry for a " + std::to_string(level.field_width) +
-                              "-wide field with " + std::to_string(level.brick_height) +
-                              "-high bricks: the screen keeps the trim of the level before (0 as the first level)");
+    report.findings.push_back(fill(_("note: the height-trim table has no entry for a {1}-wide field with {2}-high "
+                                     "bricks: the screen keeps the trim of the level before (0 as the first level)"),
+                                   {std::to_string(level.field_width), std::to_string(level.brick_height)}));
   } else {
-    report.findings.push_back("screen: as the first level this opens " + std::to_string(level.field_width) + " x " +
-                              std::to_string(level.field_height - trim) + " (height trim " + std::to_string(trim) +
-                              ")");
+    report.findings.push_back(
+        fill(_("screen: as the first level this opens {1} x {2} (height trim {3})"),
+             {std::to_string(level.field_width), std::to_string(level.field_height - trim), std::to_string(trim)}));
   }
   if (level.brick_width != 32 || level.brick_height != 16)
-    report.findings.push_back("note: bricks are " + std::to_string(level.brick_width) + " x " +
-                              std::to_string(level.brick_height) +
-                              "; the pictures are 32 x 16 and the ball bounces as if bricks were 32 x 16");
+    report.findings.push_back(fill(_("note: bricks are {1} x {2}; the pictures are 32 x 16 and the ball bounces as "
+                                     "if bricks were 32 x 16"),
+                                   {std::to_string(level.brick_width), std::to_string(level.brick_height)}));
 }
 
 int group_root(std::vector<int>& parent, int k) {
@@ -69,12 +70,14 @@ void check_overlaps(const LevelDescription& level, CheckReport& report) {
   for (int k = 0; k < count; ++k) groups[group_root(parent, k)].push_back(k);
   for (const std::vector<int>& group : groups) {
     if (group.size() < 2) continue;
-    std::string line = "overlap: a group of " + std::to_string(group.size()) + " bricks from " +
-                       where(level.bricks[group.front()]) + ", cells ";
+    std::string cells;
     for (std::size_t i = 0; i < group.size() && i < GROUP_CELLS_SHOWN; ++i)
-      line += (i > 0 ? ", " : "") + std::to_string(level.bricks[group[i]].cell);
-    if (group.size() > GROUP_CELLS_SHOWN) line += " and " + std::to_string(group.size() - GROUP_CELLS_SHOWN) + " more";
-    report.findings.push_back(line + " (the later in the file is drawn on top, the earlier is hit first)");
+      cells += (i > 0 ? ", " : "") + std::to_string(level.bricks[group[i]].cell);
+    if (group.size() > GROUP_CELLS_SHOWN)
+      cells += fill(_(" and {1} more"), {std::to_string(group.size() - GROUP_CELLS_SHOWN)});
+    report.findings.push_back(fill(_("overlap: a group of {1} bricks from {2}, cells {3} (the later in the file is "
+                                     "drawn on top, the earlier is hit first)"),
+                                   {std::to_string(group.size()), where(level.bricks[group.front()]), cells}));
   }
 }
 
@@ -95,10 +98,10 @@ struct BrickFindings {
   void report_to(CheckReport& report) const {
     for (std::size_t i = 0; i < kinds.size(); ++i) {
       for (std::size_t j = 0; j < details[i].size() && j < GROUP_CELLS_SHOWN; ++j)
-        report.findings.push_back(kinds[i] + ": " + details[i][j]);
+        report.findings.push_back(fill(_("{1}: {2}"), {kinds[i], details[i][j]}));
       if (details[i].size() > GROUP_CELLS_SHOWN)
-        report.findings.push_back(kinds[i] + ": and " + std::to_string(details[i].size() - GROUP_CELLS_SHOWN) +
-                                  " more bricks alike");
+        report.findings.push_back(fill(_("{1}: and {2} more bricks alike"),
+                                       {kinds[i], std::to_string(details[i].size() - GROUP_CELLS_SHOWN)}));
     }
   }
 };
@@ -108,27 +111,30 @@ void check_bricks(const LevelDescription& level, CheckReport& report) {
   BrickFindings findings;
   for (const LevelBrick& b : level.bricks) {
     if (brick_picture_number(b.type) == 0) {
-      findings.add("cannot be cleared", where(b) + " has no picture, so the ball and the missiles never touch it");
+      findings.add(_("cannot be cleared"),
+                   fill(_("{1} has no picture, so the ball and the missiles never touch it"), {where(b)}));
       report.cannot_be_cleared = true;
     }
     if (b.type != INDESTRUCTIBLE_TYPE) ++breakable;
     if (brick_outside_field(level, b))
-      findings.add("outside the field", where(b));
+      findings.add(_("outside the field"), where(b));
     else if (brick_partly_hidden(level, b))
-      findings.add("partly hidden", where(b) + " is cut off at the screen's edge (drawn " +
-                                        std::to_string(BRICK_DRAW_SHIFT) + " px left)");
+      findings.add(_("partly hidden"), fill(_("{1} is cut off at the screen's edge (drawn {2} px left)"),
+                                            {where(b), std::to_string(BRICK_DRAW_SHIFT)}));
     if (b.y + level.brick_height > level.field_height - PADDLE_ROOM && b.y < level.field_height)
-      findings.add("in the paddle's room", where(b) + " lies in the bottom " + std::to_string(PADDLE_ROOM) + " px");
+      findings.add(_("in the paddle's room"),
+                   fill(_("{1} lies in the bottom {2} px"), {where(b), std::to_string(PADDLE_ROOM)}));
   }
   findings.report_to(report);
   check_overlaps(level, report);
-  report.findings.push_back("bricks: " + std::to_string(level.bricks.size()) + ", " + std::to_string(breakable) +
-                            " to clear, " + std::to_string(level.bricks.size() - breakable) + " of type 7");
+  report.findings.push_back(fill(_("bricks: {1}, {2} to clear, {3} of type 7"),
+                                 {std::to_string(level.bricks.size()), std::to_string(breakable),
+                                  std::to_string(level.bricks.size() - breakable)}));
   if (breakable == 0)
-    report.findings.push_back("note: nothing to clear: the level ends as soon as the ball is launched");
+    report.findings.push_back(_("note: nothing to clear: the level ends as soon as the ball is launched"));
   if (level.bricks.size() > std::size_t(SPEED_BOOST_BRICKS))
-    report.findings.push_back("speed: more than " + std::to_string(SPEED_BOOST_BRICKS) +
-                              " bricks switches the faster ball on for the rest of the run");
+    report.findings.push_back(fill(_("speed: more than {1} bricks switches the faster ball on for the rest of the run"),
+                                   {std::to_string(SPEED_BOOST_BRICKS)}));
 }
 
 // The backdrop is looked up as the game looks it up and goes through the game's own decoder, so
@@ -136,35 +142,38 @@ void check_bricks(const LevelDescription& level, CheckReport& report) {
 void check_backdrop(const LevelDescription& level, const std::string& level_path, const std::string& bundled_folder,
                     CheckReport& report) {
   if (level.backdrop.empty()) {
-    report.findings.push_back("backdrop: none (stars on black)");
+    report.findings.push_back(_("backdrop: none (stars on black)"));
     return;
   }
   const std::string refusal = backdrop_name_refusal(level.backdrop);
   if (!refusal.empty()) {
-    report.findings.push_back("refused backdrop: " + refusal);
+    report.findings.push_back(fill(_("refused backdrop: {1}"), {refusal}));
     return;
   }
   const std::string path = find_backdrop(level_path, level.backdrop, bundled_folder);
   const std::string shown_name = printable_text(level.backdrop);
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    report.findings.push_back("missing backdrop: " + shown_name +
-                              " is neither beside the level nor among the game's own (the game shows none)");
+    report.findings.push_back(
+        fill(_("missing backdrop: {1} is neither beside the level nor among the game's own (the game shows none)"),
+             {shown_name}));
     return;
   }
   if (!std::filesystem::is_regular_file(path, error)) {
-    report.findings.push_back("refused backdrop: " + backdrop_kind_refusal(level.backdrop));
+    report.findings.push_back(fill(_("refused backdrop: {1}"), {backdrop_kind_refusal(level.backdrop)}));
     return;
   }
   Surface picture;
   if (!decode_picture_file(path, picture)) {
-    report.findings.push_back("unreadable backdrop: the game cannot decode " + printable_text(path) +
-                              " and shows none (a BMP or JPEG of at most 4096 pixels a side is shown)");
+    report.findings.push_back(fill(_("unreadable backdrop: the game cannot decode {1} and shows none (a BMP or JPEG "
+                                     "of at most 4096 pixels a side is shown)"),
+                                   {printable_text(path)}));
     return;
   }
   const bool beside = path == find_backdrop(level_path, level.backdrop, "");
-  report.findings.push_back("backdrop: " + (beside ? shown_name : printable_text(path) + " (the game's own)") + ", " +
-                            size_text(picture.width, picture.height) + " drawn from the top-left corner");
+  report.findings.push_back(fill(_("backdrop: {1}, {2} drawn from the top-left corner"),
+                                 {beside ? shown_name : fill(_("{1} (the game's own)"), {printable_text(path)}),
+                                  size_text(picture.width, picture.height)}));
 }
 
 }  // namespace
@@ -186,7 +195,7 @@ void check_by_playing(const LevelDescription& level, CheckReport& report, int fr
   const std::string pattern = make_scratch_folder("pavolta-check");
   const fs::path previous = fs::current_path(error);
   if (error || pattern.empty()) {
-    report.findings.push_back("not played: no temporary folder could be made");
+    report.findings.push_back(_("not played: no temporary folder could be made"));
     return;
   }
   const fs::path scratch = pattern;
@@ -197,7 +206,7 @@ void check_by_playing(const LevelDescription& level, CheckReport& report, int fr
   fs::current_path(scratch, error);
   if (error) {
     fs::remove_all(scratch, error);
-    report.findings.push_back("not played: the temporary folder could not be entered");
+    report.findings.push_back(_("not played: the temporary folder could not be entered"));
     return;
   }
   headless_reset();
@@ -213,9 +222,10 @@ void check_by_playing(const LevelDescription& level, CheckReport& report, int fr
     if (!progress.out || now - start < std::chrono::milliseconds(progress.after_ms)) return;
     if (progress_shown && now - last_said < std::chrono::milliseconds(200)) return;  // a line a reader can follow
     last_said = now;
-    std::fprintf(progress.out, "\r%splaying: %d frames (about %d min of play), %d breakable bricks left\033[K",
-                 progress.label.c_str(), so_far.frames, (so_far.frames + 3599) / 3600,
-                 game.remaining_bricks - game.indestructible_count);
+    const std::string said = fill(_("playing: {1} frames (about {2} min of play), {3} breakable bricks left"),
+                                  {std::to_string(so_far.frames), std::to_string((so_far.frames + 3599) / 3600),
+                                   std::to_string(game.remaining_bricks - game.indestructible_count)});
+    std::fprintf(progress.out, "\r%s%s\033[K", progress.label.c_str(), said.c_str());
     std::fflush(progress.out);
     progress_shown = true;
   };
@@ -229,16 +239,17 @@ void check_by_playing(const LevelDescription& level, CheckReport& report, int fr
   fs::current_path(previous, error);
   fs::remove_all(scratch, error);
   if (started && outcome.ended) {
-    report.findings.push_back("play: cleared in " + std::to_string(outcome.frames) + " frames (about " +
-                              std::to_string((outcome.frames + 59) / 60) + " s), " +
-                              std::to_string(outcome.balls_lost) +
-                              " balls lost, by a paddle that stays under the ball");
+    report.findings.push_back(fill(_("play: cleared in {1} frames (about {2} s), {3} balls lost, by a paddle that "
+                                     "stays under the ball"),
+                                   {std::to_string(outcome.frames), std::to_string((outcome.frames + 59) / 60),
+                                    std::to_string(outcome.balls_lost)}));
     return;
   }
-  const std::string why = outcome.stalled ? "no brick went in the last " + std::to_string(stall_limit) + " frames"
-                                          : "the bound is " + std::to_string(frame_limit) + " frames";
-  report.findings.push_back("not cleared: after " + std::to_string(outcome.frames) +
-                            " frames of a paddle that stays under the ball, breakable bricks left: " +
-                            std::to_string(left) + " (" + why + ")");
+  const std::string why = outcome.stalled
+                              ? fill(_("no brick went in the last {1} frames"), {std::to_string(stall_limit)})
+                              : fill(_("the bound is {1} frames"), {std::to_string(frame_limit)});
+  report.findings.push_back(fill(_("not cleared: after {1} frames of a paddle that stays under the ball, breakable "
+                                   "bricks left: {2} ({3})"),
+                                 {std::to_string(outcome.frames), std::to_string(left), why}));
   report.cannot_be_cleared = true;
 }

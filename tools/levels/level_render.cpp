@@ -15,6 +15,7 @@
 #include "shell/state/game_state.h"
 #include "tools/levels/level_tool.h"
 #include "tools/player/scripted_player.h"
+#include "tools/words/tool_words.h"
 
 bool in_scratch_game(const LevelDescription& level, std::string& trouble,
                      const std::function<void(const std::filesystem::path& scratch)>& prepare,
@@ -25,7 +26,7 @@ bool in_scratch_game(const LevelDescription& level, std::string& trouble,
   const std::string pattern = make_scratch_folder("pavolta-check");
   const fs::path previous = fs::current_path(error);
   if (error || pattern.empty()) {
-    trouble = "no temporary folder could be made";
+    trouble = _("no temporary folder could be made");
     return false;
   }
   const fs::path scratch = pattern;
@@ -34,7 +35,7 @@ bool in_scratch_game(const LevelDescription& level, std::string& trouble,
   fs::current_path(scratch, error);
   if (error) {
     fs::remove_all(scratch, error);
-    trouble = "the temporary folder could not be entered";
+    trouble = _("the temporary folder could not be entered");
     return false;
   }
   headless_reset();
@@ -82,6 +83,6 @@ RgbImage render_level(const LevelDescription& level, const std::string& level_pa
         image = RgbImage{frame.width, frame.height, frame.pixels};
         shown = true;
       });
-  if (ran && !shown) trouble = "the game did not show a frame of play";
+  if (ran && !shown) trouble = _("the game did not show a frame of play");
   return image;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tools/levels/level_tool.h"
+#include "tools/words/tool_words.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ bool unescape(const std::string& token, std::string& out) {
 bool holds_line_end(const std::string& text) {
   return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
-const char* const LINE_END_IN_TEXT = " cannot hold %00, %0A or %0D (its line in the file would end there)";
 
 bool parse_int(const std::string& token, long low, long high, int& out) {
   if (token.empty()) return false;
@@ -142,65 +142,68 @@ struct Compiler {
   std::vector<PendingBrick> singles;
 
   bool fail(int line, const std::string& what) {
-    error = line > 0 ? "line " + std::to_string(line) + ": " + what : what;
+    error = line > 0 ? fill(_("line {1}: {2}"), {std::to_string(line), what}) : what;
     return false;
   }
 
   bool header(int number, const std::vector<std::string>& words) {
     const std::string& key = words[0];
     if ((key == "field" || key == "bricks" || key == "origin") && words.size() != 3)
-      return fail(number, key + " takes two numbers");
+      return fail(number, fill(_("{1} takes two numbers"), {key}));
     if (key == "field" || key == "bricks") size_line = number;
     if (key == "field") {
       if (!parse_int(words[1], 1, MAX_FIELD_SIDE, level.field_width) ||
           !parse_int(words[2], 1, MAX_FIELD_SIDE, level.field_height))
-        return fail(number, "the field is 1 to 4096 pixels a side");
+        return fail(number, _("the field is 1 to 4096 pixels a side"));
     } else if (key == "bricks") {
       if (!parse_int(words[1], 1, 127, level.brick_width) || !parse_int(words[2], 1, 127, level.brick_height))
-        return fail(number, "bricks are 1 to 127 pixels a side");
+        return fail(number, _("bricks are 1 to 127 pixels a side"));
     } else if (key == "origin") {
       if (!parse_int(words[1], -32768, 32767, origin_x) || !parse_int(words[2], -32768, 32767, origin_y))
-        return fail(number, "the origin is two numbers");
+        return fail(number, _("the origin is two numbers"));
     } else if (key == "backdrop") {
-      if (words.size() > 2) return fail(number, "a backdrop name is one word (write a blank as %20)");
-      if (words.size() == 2 && !unescape(words[1], level.backdrop)) return fail(number, "bad %XX in the name");
-      if (holds_line_end(level.backdrop)) return fail(number, std::string("a name") + LINE_END_IN_TEXT);
+      if (words.size() > 2) return fail(number, _("a backdrop name is one word (write a blank as %20)"));
+      // xgettext:no-c-format
+      if (words.size() == 2 && !unescape(words[1], level.backdrop)) return fail(number, _("bad %XX in the name"));
+      if (holds_line_end(level.backdrop))
+        return fail(number, _("a name cannot hold %00, %0A or %0D (its line in the file would end there)"));
       if (words.size() == 1) level.backdrop.clear();
       const std::string refusal = backdrop_name_refusal(level.backdrop);
       if (!refusal.empty()) return fail(number, refusal);
     } else if (key == "brick") {
       return single(number, words);
     } else {
-      return fail(number, "unknown word \"" + key + "\"");
+      return fail(number, fill(_("unknown word \"{1}\""), {key}));
     }
     return true;
   }
 
   bool single(int number, const std::vector<std::string>& words) {
-    if (words.size() < 4) return fail(number, "brick takes a type, x and y");
+    if (words.size() < 4) return fail(number, _("brick takes a type, x and y"));
     PendingBrick pending;
     pending.line = number;
     LevelBrick& b = pending.brick;
-    if (!parse_int(words[1], -128, 127, b.type)) return fail(number, "a type is -128 to 127");
+    if (!parse_int(words[1], -128, 127, b.type)) return fail(number, _("a type is -128 to 127"));
     if (!parse_int(words[2], -32768, 32767, b.x) || !parse_int(words[3], -32768, 32767, b.y))
-      return fail(number, "x and y are -32768 to 32767");
+      return fail(number, _("x and y are -32768 to 32767"));
     for (std::size_t i = 4; i < words.size(); ++i) {
       const std::string& w = words[i];
       if (w.rfind("cell=", 0) == 0) {
-        if (!parse_int(w.substr(5), 0, 1 << 30, b.cell)) return fail(number, "bad cell number");
+        if (!parse_int(w.substr(5), 0, 1 << 30, b.cell)) return fail(number, _("bad cell number"));
         pending.has_cell = true;
       } else if (w.rfind("text=", 0) == 0) {
         if (!unescape(w.substr(5), b.cell_text) || b.cell_text == "__")
-          return fail(number, "bad cell text (\"__\" would be an empty cell)");
-        if (holds_line_end(b.cell_text)) return fail(number, std::string("a cell text") + LINE_END_IN_TEXT);
+          return fail(number, _("bad cell text (\"__\" would be an empty cell)"));
+        if (holds_line_end(b.cell_text))
+          return fail(number, _("a cell text cannot hold %00, %0A or %0D (its line in the file would end there)"));
       } else if (w.rfind("reserved=", 0) == 0) {
         const std::string pair = w.substr(9);
         const std::size_t comma = pair.find(',');
         if (comma == std::string::npos || !parse_int(pair.substr(0, comma), -32768, 32767, b.reserved_a) ||
             !parse_int(pair.substr(comma + 1), -32768, 32767, b.reserved_b))
-          return fail(number, "reserved=A,B takes two numbers");
+          return fail(number, _("reserved=A,B takes two numbers"));
       } else {
-        return fail(number, "unknown brick option \"" + w + "\"");
+        return fail(number, fill(_("unknown brick option \"{1}\""), {w}));
       }
     }
     singles.push_back(pending);
@@ -210,14 +213,14 @@ struct Compiler {
   // A grid row holds one character per cell; blanks and tabs are mistakes a level maker cannot see.
   bool check_row(int number, const std::string& row) {
     if (row.find('\t') != std::string::npos)
-      return fail(number, "a tab in a grid row (each character is one cell: write '.' for an empty one)");
+      return fail(number, _("a tab in a grid row (each character is one cell: write '.' for an empty one)"));
     if (!row.empty() && row[0] == ' ')
-      return fail(number, "a grid row starts with a blank (each character is one cell: write '.' for an empty one)");
+      return fail(number, _("a grid row starts with a blank (each character is one cell: write '.' for an empty one)"));
     if (row.find(' ') != std::string::npos)
-      return fail(number, "a blank in a grid row (each character is one cell: write '.' for an empty one)");
+      return fail(number, _("a blank in a grid row (each character is one cell: write '.' for an empty one)"));
     for (std::size_t at = 0; at < row.size(); ++at)
       if (row[at] != GRID_EMPTY && type_of_char(row[at]) < 0)
-        return fail(number, "unknown grid character '" + character_at(row, at) + "'");
+        return fail(number, fill(_("unknown grid character '{1}'"), {character_at(row, at)}));
     return true;
   }
 
@@ -236,14 +239,15 @@ struct Compiler {
     const int columns = grid_columns_of(level), rows = grid_rows_of(level);
     const int64_t cells = grid_cells_of(level);
     if (cells > 4 * 1024 * 1024)
-      return fail(size_line, "the grid has too many cells for a level file (" + std::to_string(cells) + ")");
+      return fail(size_line, fill(_("the grid has too many cells for a level file ({1})"), {std::to_string(cells)}));
     std::map<int64_t, LevelBrick> taken;
     if (int(grid.size()) > rows)
-      return fail(grid_line, "the grid has more rows than the field (" + std::to_string(rows) + ")");
+      return fail(grid_line, fill(_("the grid has more rows than the field ({1})"), {std::to_string(rows)}));
     for (int row = 0; row < int(grid.size()); ++row) {
       if (!check_row(grid_line + 1 + row, grid[row])) return false;
       if (int(grid[row].size()) > columns)
-        return fail(grid_line + 1 + row, "the row is wider than the field (" + std::to_string(columns) + " columns)");
+        return fail(grid_line + 1 + row,
+                    fill(_("the row is wider than the field ({1} columns)"), {std::to_string(columns)}));
       for (int column = 0; column < int(grid[row].size()); ++column) {
         const char c = grid[row][column];
         if (c == GRID_EMPTY) continue;
@@ -254,14 +258,14 @@ struct Compiler {
         brick.x = origin_x + column * level.brick_width;
         brick.y = origin_y + row * level.brick_height;
         if (brick.x < -32768 || brick.x > 32767 || brick.y < -32768 || brick.y > 32767)
-          return fail(grid_line + 1 + row, "a brick lies beyond what a level file can hold");
+          return fail(grid_line + 1 + row, _("a brick lies beyond what a level file can hold"));
         taken[brick.cell] = brick;
       }
     }
     for (const PendingBrick& p : singles) {
       if (!p.has_cell) continue;
       if (p.brick.cell >= cells || taken.count(p.brick.cell))
-        return fail(p.line, "that cell is outside the grid or taken");
+        return fail(p.line, _("that cell is outside the grid or taken"));
       taken[p.brick.cell] = p.brick;
     }
     // Single bricks without a cell take the last free cells, in order: they come last in the file,
@@ -272,7 +276,7 @@ struct Compiler {
     std::vector<int64_t> free_cells;
     for (int64_t cell = cells - 1; cell >= 0 && free_cells.size() < loose.size(); --cell)
       if (!taken.count(cell)) free_cells.push_back(cell);
-    if (free_cells.size() < loose.size()) return fail(loose.back()->line, "no free cell is left for this brick");
+    if (free_cells.size() < loose.size()) return fail(loose.back()->line, _("no free cell is left for this brick"));
     std::reverse(free_cells.begin(), free_cells.end());
     for (std::size_t i = 0; i < loose.size(); ++i) {
       LevelBrick brick = loose[i]->brick;
@@ -280,7 +284,7 @@ struct Compiler {
       taken[brick.cell] = brick;
     }
     if (taken.size() > std::size_t(MAX_BRICKS))
-      return fail(line_of_brick_past_limit(), "more than " + std::to_string(MAX_BRICKS) + " bricks");
+      return fail(line_of_brick_past_limit(), fill(_("more than {1} bricks"), {std::to_string(MAX_BRICKS)}));
     level.bricks.clear();
     for (const auto& entry : taken) level.bricks.push_back(entry.second);
     return true;
@@ -308,14 +312,14 @@ bool compile_text(const std::string& text, LevelDescription& level, std::string&
     const std::vector<std::string> words = split(line);
     if (words.empty() || words[0][0] == '#') continue;
     if (words[0] == "grid") {
-      if (grid_seen) return compiler.fail(number, "a level has one grid");
+      if (grid_seen) return compiler.fail(number, _("a level has one grid"));
       in_grid = grid_seen = true;
       compiler.grid_line = number;
       continue;
     }
     if (!compiler.header(number, words)) return false;
   }
-  if (in_grid) return compiler.fail(number, "the grid has no \"end\"");
+  if (in_grid) return compiler.fail(number, _("the grid has no \"end\""));
   if (!compiler.place()) return false;
   // Whatever the game would refuse is refused here, in the game's words.
   const ParsedLevel parsed = parse_level(write_level(level), file_name, 0, true);

@@ -15,14 +15,14 @@
 #include "platform/software/level_link.h"
 #include "platform/software/software.h"
 #include "tools/levels/level_tool.h"
+#include "tools/words/tool_words.h"
 
 namespace {
 
 // The usage: on standard output with status 0 when asked for, on standard error with status 2
 // after a mistake.
 int usage(bool asked = false) {
-  std::fprintf(asked ? stdout : stderr,
-               "usage: pavolta-levels compile SOURCE.txt OUT.zor\n"
+  std::fputs(_("usage: pavolta-levels compile SOURCE.txt OUT.zor\n"
                "       pavolta-levels dump LEVEL.zor\n"
                "       pavolta-levels check LEVEL.zor\n"
                "       pavolta-levels render LEVEL.zor OUT.png\n"
@@ -31,13 +31,14 @@ int usage(bool asked = false) {
                "       pavolta-levels link LEVEL.zor [--site ADDRESS]\n"
                "       pavolta-levels unlink LINK FOLDER\n"
                "       pavolta-levels edit LEVEL.zor|LEVEL.txt\n"
-               "       pavolta-levels --help\n");
+               "       pavolta-levels --help\n"),
+             asked ? stdout : stderr);
   return asked ? 0 : 2;
 }
 
 // An output that could not be put in place; the file of that name, if any, is as it was.
 int not_written(const std::string& out, int failure) {
-  std::fprintf(stderr, "%s: cannot be written: %s\n", out.c_str(), std::strerror(failure));
+  std::fprintf(stderr, _("%s: cannot be written: %s\n"), out.c_str(), std::strerror(failure));
   return 1;
 }
 
@@ -54,7 +55,7 @@ int compile(const std::string& source, const std::string& out) {
   LevelDescription level;
   std::string error;
   int failure = 0;
-  if (!ok) error = "cannot be read";
+  if (!ok) error = _("cannot be read");
   if (!ok || !compile_text(text, level, error, std::filesystem::path(out).filename().string())) {
     std::fprintf(stderr, "%s: %s\n", printable_text(source).c_str(), printable_text(error).c_str());
     return 1;
@@ -78,7 +79,7 @@ int check(const std::string& path) {
   LevelDescription level;
   std::string bytes, error;
   if (!load(path, level, bytes, error) || !(error = backdrop_name_refusal(level.backdrop)).empty()) {
-    std::cout << printable_text(path) << ": refused: " << error << "\n";
+    std::cout << fill(_("{1}: refused: {2}"), {printable_text(path), error}) << "\n";
     return 1;
   }
   CheckReport report = check_level(level, path, tool_bundled_folder());
@@ -107,7 +108,7 @@ int render(const std::string& path, const std::string& out) {
   std::string trouble;
   const RgbImage image = render_level(level, path, tool_bundled_folder(), trouble);
   if (image.pixels.empty()) {
-    std::fprintf(stderr, "%s: not drawn: %s\n", path.c_str(), trouble.c_str());
+    std::fprintf(stderr, _("%s: not drawn: %s\n"), path.c_str(), trouble.c_str());
     return 1;
   }
   int failure = 0;
@@ -159,7 +160,7 @@ int unpack(const std::string& archive_path, const std::string& folder) {
   bool ok = false;
   const std::string archive = read_whole_file(archive_path, ok);
   std::vector<SetMember> members;
-  std::string error = ok ? "" : "cannot be read";
+  std::string error = ok ? "" : _("cannot be read");
   if (ok && unpack_set(archive, members, error)) error = check_set_levels(members);
   if (!error.empty()) {
     std::fprintf(stderr, "%s: %s\n", printable_text(archive_path).c_str(), printable_text(error).c_str());
@@ -171,7 +172,7 @@ int unpack(const std::string& archive_path, const std::string& folder) {
   // A set goes into a folder of its own: another's files are never mixed in or replaced.
   if (fs::exists(fs::symlink_status(place, failure)) &&
       !(fs::is_directory(place, failure) && fs::is_empty(place, failure))) {
-    std::fprintf(stderr, "%s: already exists and is not an empty folder (a set is unpacked into a new folder)\n",
+    std::fprintf(stderr, _("%s: already exists and is not an empty folder (a set is unpacked into a new folder)\n"),
                  printable_text(folder).c_str());
     return 1;
   }
@@ -192,7 +193,7 @@ int unpack(const std::string& archive_path, const std::string& folder) {
   if (whole) return 0;
   fs::remove_all(scratch, failure);
   if (parents_missing) fs::remove_all(made, failure);
-  std::fprintf(stderr, "%s: cannot be written\n", printable_text(folder).c_str());
+  std::fprintf(stderr, _("%s: cannot be written\n"), printable_text(folder).c_str());
   return 1;
 }
 
@@ -207,8 +208,8 @@ int link_level(const std::string& path, const std::string& site) {
   }
   if (!level.backdrop.empty() && !is_game_backdrop(level.backdrop, tool_bundled_folder())) {
     std::fprintf(stderr,
-                 "%s: le fond %s n'est pas un des fonds du jeu : une image ne tient pas dans un lien "
-                 "(faites le niveau sans fond, ou avec un des fonds du jeu)\n",
+                 _("%s: the backdrop %s is not one of the game's: a picture does not fit in a link "
+                   "(make the level without a backdrop, or with one of the game's)\n"),
                  printable_text(path).c_str(), printable_text(level.backdrop).c_str());
     return 1;
   }
@@ -234,7 +235,7 @@ int unlink_level(const std::string& link_text, const std::string& folder) {
   std::filesystem::create_directories(folder, failure);
   const std::string zor = folder + "/nivo1.zor", text = folder + "/nivo1.txt";
   if (!write_whole_file(zor, bytes) || !write_whole_file(text, dump_text(parsed.level, bytes))) {
-    std::fprintf(stderr, "%s: cannot be written\n", folder.c_str());
+    std::fprintf(stderr, _("%s: cannot be written\n"), folder.c_str());
     return 1;
   }
   if (!name.empty()) std::printf("%s\n", name.c_str());
@@ -253,13 +254,18 @@ int edit(char* level) {
     const std::string program = folder.empty() ? "" : runnable_program(editor);
     if (!program.empty()) hand_over_to_program(program, {level});
   }
-  std::fprintf(stderr, "pavolta-levels: the level editor (pavolta-level-editor) is not installed beside the tool\n");
+  std::fputs(_("pavolta-levels: the level editor (pavolta-level-editor) is not installed beside the tool\n"), stderr);
   return 1;
 }
 
 }  // namespace
 
+#ifndef PAVOLTA_LOCALE_FROM_PROGRAM
+#define PAVOLTA_LOCALE_FROM_PROGRAM "../share/locale"
+#endif
+
 int main(int argc, char** argv) {
+  tool_words_begin(PAVOLTA_LOCALE_FROM_PROGRAM);
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return usage(true);
   if (argc < 3) return usage();
   const std::string command = argv[1];

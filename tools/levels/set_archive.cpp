@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tools/levels/level_tool.h"
+#include "tools/words/tool_words.h"
 
 namespace {
 
@@ -78,14 +79,14 @@ bool is_level_name(const std::string& name) {
 }  // namespace
 
 std::string set_count_refusal(std::size_t count) {
-  return count > MAX_SET_MEMBERS ? "holds more than " + std::to_string(MAX_SET_MEMBERS) + " files" : "";
+  return count > MAX_SET_MEMBERS ? fill(_("holds more than {1} files"), {std::to_string(MAX_SET_MEMBERS)}) : "";
 }
 
 std::string set_member_refusal(const std::string& name, std::size_t size, std::size_t& total) {
   if (!set_member_name_allowed(name))
-    return "holds \"" + name + "\", a name that does not stay inside the set's folder";
+    return fill(_("holds \"{1}\", a name that does not stay inside the set's folder"), {name});
   total += size;
-  if (size > MAX_SET_FILE_BYTES || total > MAX_SET_BYTES) return name + ": larger than a set may be";
+  if (size > MAX_SET_FILE_BYTES || total > MAX_SET_BYTES) return fill(_("{1}: larger than a set may be"), {name});
   return "";
 }
 
@@ -155,7 +156,7 @@ bool unpack_set(const std::string& archive, std::vector<SetMember>& members, std
     if (at == 0 || archive.size() - at > END_OF_DIRECTORY_SIZE + 0xffff) break;
   }
   if (end == std::string::npos) {
-    error = "not a ZIP archive";
+    error = _("not a ZIP archive");
     return false;
   }
   const uint32_t count = get16(archive, end + 10);
@@ -165,7 +166,7 @@ bool unpack_set(const std::string& archive, std::vector<SetMember>& members, std
   std::size_t total = 0;
   for (uint32_t i = 0; i < count; ++i) {
     if (at + CENTRAL_HEADER_SIZE > end || get32(archive, at) != CENTRAL_HEADER) {
-      error = "its table of contents is damaged";
+      error = _("its table of contents is damaged");
       return false;
     }
     const uint32_t flags = get16(archive, at + 8), method = get16(archive, at + 10), crc = get32(archive, at + 16);
@@ -173,7 +174,7 @@ bool unpack_set(const std::string& archive, std::vector<SetMember>& members, std
     const std::size_t name_size = get16(archive, at + 28), skip = get16(archive, at + 30) + get16(archive, at + 32);
     const std::size_t local = get32(archive, at + 42);
     if (at + CENTRAL_HEADER_SIZE + name_size > end) {
-      error = "its table of contents is damaged";
+      error = _("its table of contents is damaged");
       return false;
     }
     SetMember member;
@@ -184,33 +185,33 @@ bool unpack_set(const std::string& archive, std::vector<SetMember>& members, std
       return false;
     }
     if ((flags & 1) != 0 || (method != STORED && method != DEFLATED)) {
-      error = member.name + ": encrypted or packed in a way this tool does not read";
+      error = fill(_("{1}: encrypted or packed in a way this tool does not read"), {member.name});
       return false;
     }
     error = set_member_refusal(member.name, size, total);
     if (!error.empty()) return false;
     if (local + LOCAL_HEADER_SIZE > archive.size() || get32(archive, local) != LOCAL_HEADER) {
-      error = member.name + ": damaged";
+      error = fill(_("{1}: damaged"), {member.name});
       return false;
     }
     const std::size_t data = local + LOCAL_HEADER_SIZE + get16(archive, local + 26) + get16(archive, local + 28);
     if (data > archive.size() || packed_size > archive.size() - data) {
-      error = member.name + ": cut short";
+      error = fill(_("{1}: cut short"), {member.name});
       return false;
     }
     const std::string packed = archive.substr(data, packed_size);
     if (method == STORED ? packed_size != size : !inflate_raw(packed, size, member.bytes)) {
-      error = member.name + ": damaged";
+      error = fill(_("{1}: damaged"), {member.name});
       return false;
     }
     if (method == STORED) member.bytes = packed;
     if (crc_of(member.bytes) != crc) {
-      error = member.name + ": damaged (its check sum differs)";
+      error = fill(_("{1}: damaged (its check sum differs)"), {member.name});
       return false;
     }
     for (const SetMember& earlier : members)
       if (earlier.name == member.name) {
-        error = "holds " + member.name + " twice";
+        error = fill(_("holds {1} twice"), {member.name});
         return false;
       }
     members.push_back(std::move(member));
@@ -228,7 +229,7 @@ std::string check_set_levels(const std::vector<SetMember>& members) {
     const std::string backdrop_refusal = backdrop_name_refusal(parsed.level.backdrop);
     if (!backdrop_refusal.empty()) return member.name + ": " + backdrop_refusal;
   }
-  return first ? "" : "holds no nivo1.zor, the level a set starts with";
+  return first ? "" : _("holds no nivo1.zor, the level a set starts with");
 }
 
 bool collect_set(const std::string& folder, std::vector<SetMember>& members, std::string& error) {
@@ -244,7 +245,7 @@ bool collect_set(const std::string& folder, std::vector<SetMember>& members, std
     if (level || source || name == SET_DESCRIPTION_FILE) names.push_back(name);
   }
   if (failure) {
-    error = "cannot be read";
+    error = _("cannot be read");
     return false;
   }
   // What unpack would refuse is refused here at once, in its words, before anything is read.
@@ -258,7 +259,7 @@ bool collect_set(const std::string& folder, std::vector<SetMember>& members, std
     // A link could be to any file of the packer's (his keys, the system's passwords): a set
     // holds the plain files of its folder and nothing else.
     if (fs::is_symlink(fs::symlink_status(path, failure))) {
-      error = name + ": a symbolic link (a set holds plain files only)";
+      error = fill(_("{1}: a symbolic link (a set holds plain files only)"), {name});
       return false;
     }
     if (!fs::is_regular_file(fs::symlink_status(path, failure))) continue;  // a folder or FIFO is no part of a set

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "shell/files/game_files.h"
 #include "tools/levels/level_tool.h"
+#include "tools/words/tool_words.h"
 
 // From the installed tool's folder to the installed levels, e.g. "../share/games/pavolta".
 #ifndef PAVOLTA_DATA_FROM_TOOLS
@@ -25,7 +26,7 @@ ParsedLevel read_level_file(const std::string& path, std::string& bytes) {
   // game cuts it and the tool takes no more memory than the game.
   if (file_read_whole(path.c_str(), bytes) < 0) {
     ParsedLevel missing;
-    missing.refusal = "c'etait le dernier nivo !! (the game cannot open this file)";
+    missing.refusal = std::string("c'etait le dernier nivo !! ") + _("(the game cannot open this file)");
     return missing;
   }
   return parse_level(bytes, std::filesystem::path(path).filename().string(), 0, true);

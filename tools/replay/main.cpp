@@ -13,19 +13,20 @@
 #include "shell/files/file_names.h"
 #include "tools/assetgen/formats.h"
 #include "tools/replay/replay_run.h"
+#include "tools/words/tool_words.h"
 
 namespace {
 
 // The usage: asked for, on standard output with status 0; after a wrong command line, on standard error with 2.
 int usage(bool asked) {
-  std::fprintf(asked ? stdout : stderr,
-               "usage: pavolta-replay FILE [--frames N] [--until N] [--png N OUT.png] [--dir FOLDER]\n"
+  std::fputs(_("usage: pavolta-replay FILE [--frames N] [--until N] [--png N OUT.png] [--dir FOLDER]\n"
                "Replays a game recorded by pavolta --record without a window and prints its figures.\n"
                "  --frames N    also print the digest of every Nth frame\n"
                "  --until N     stop once frame N is shown (frames count from 1, the title's first)\n"
                "  --png N OUT   write frame N as the window shows it to the PNG picture OUT\n"
                "  --dir FOLDER  where a recording of the first format finds its levels (default: the current\n"
-               "                folder); later recordings carry their own\n");
+               "                folder); later recordings carry their own\n"),
+             asked ? stdout : stderr);
   return asked ? 0 : 2;
 }
 
@@ -67,7 +68,12 @@ std::string printable_lines(const std::string& text) {
 
 }  // namespace
 
+#ifndef PAVOLTA_LOCALE_FROM_PROGRAM
+#define PAVOLTA_LOCALE_FROM_PROGRAM "../share/locale"
+#endif
+
 int main(int argc, char** argv) {
+  tool_words_begin(PAVOLTA_LOCALE_FROM_PROGRAM);
   const char* file = nullptr;
   const char* folder = nullptr;
   const char* png = nullptr;
@@ -99,7 +105,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (folder && chdir(folder) != 0) {
-    std::fprintf(stderr, "pavolta-replay: cannot enter %s\n", folder);
+    std::fprintf(stderr, _("pavolta-replay: cannot enter %s\n"), folder);
     return 2;
   }
   if (png && stops.until > 0 && stops.until < stops.keep) return usage(false);
@@ -108,17 +114,17 @@ int main(int argc, char** argv) {
   const ReplayReport report = replay_recording(bytes, digest_every, stops);
   // Another version of the game may play the same inputs differently: worth knowing when figures differ.
   if (!report.recorded_version.empty() && report.recorded_version != recording_game_version())
-    std::fprintf(stderr, "pavolta-replay: %s was recorded by version %s of the game, this is %s\n",
+    std::fprintf(stderr, _("pavolta-replay: %s was recorded by version %s of the game, this is %s\n"),
                  printable_text(file).c_str(), printable_text(report.recorded_version).c_str(),
                  recording_game_version().c_str());
   std::fputs(printable_lines(report_text(report, digest_every)).c_str(), stdout);
   if (png && report.kept_frame.pixels.empty()) {
-    std::fprintf(stderr, "pavolta-replay: %s: the replay ended before frame %lld\n", printable_text(file).c_str(),
+    std::fprintf(stderr, _("pavolta-replay: %s: the replay ended before frame %lld\n"), printable_text(file).c_str(),
                  stops.keep);
     return 1;
   }
   if (png && !write_png(png, report.kept_frame)) {
-    std::fprintf(stderr, "pavolta-replay: %s cannot be written\n", printable_text(png).c_str());
+    std::fprintf(stderr, _("pavolta-replay: %s cannot be written\n"), printable_text(png).c_str());
     return 1;
   }
   if (report.refused) {

@@ -66,7 +66,7 @@ between_readings() {
 }
 # at X Y: xdotool's words for a move to X, Y in the editor's window, for between_readings.
 at() { echo mousemove --window "$EDITOR_WINDOW" "$1" "$2"; }
-saves() { grep -c ': saved$' "$EDITOR_LOG"; }
-refusals() { grep -c ': refused: ' "$EDITOR_LOG"; }
+saves() { grep -c ': enregistré$' "$EDITOR_LOG"; }
+refusals() { grep -c ': refusé : ' "$EDITOR_LOG"; }
 saved_more_than() { [ "$(saves)" -gt "$1" ]; }
 refused_more_than() { [ "$(refusals)" -gt "$1" ]; }

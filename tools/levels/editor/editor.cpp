@@ -15,6 +15,7 @@
 #include "present/present.h"
 #include "shell/state/game_state.h"
 #include "tools/levels/brick_edges.h"
+#include "tools/words/tool_words.h"
 
 namespace {
 
@@ -580,9 +581,14 @@ void run_child_frames(EditorSession& session) {
 
 }  // namespace
 
+#ifndef PAVOLTA_LOCALE_FROM_PROGRAM
+#define PAVOLTA_LOCALE_FROM_PROGRAM "../../share/locale"
+#endif
+
 int main(int argument_count, char** arguments) {
+  tool_words_begin(PAVOLTA_LOCALE_FROM_PROGRAM);
   if (argument_count != 2) {
-    std::fprintf(stderr, "usage: pavolta-levels edit LEVEL.zor\n");
+    std::fputs(_("usage: pavolta-levels edit LEVEL.zor|LEVEL.txt\n"), stderr);
     return 2;
   }
   EditorSession session;
@@ -593,7 +599,7 @@ int main(int argument_count, char** arguments) {
   }
   platform_init_mouse();
   if (!platform_init_keyboard() || !platform_init_sprites() || !platform_init_sprites3d()) {
-    std::fprintf(stderr, "pavolta-levels edit: no display to open a window on\n");
+    std::fputs(_("pavolta-levels edit: no display to open a window on\n"), stderr);
     return 1;
   }
   register_assets();
@@ -609,7 +615,7 @@ int main(int argument_count, char** arguments) {
   sprite3d_create(SPRITE3D_SMALL_PADDLE, SPRITE_SMALL_PADDLE);
   sprite3d_create(SPRITE3D_BALL, SPRITE_BALL);
   make_palette();
-  std::printf("%s: editing\n", session.level_path.c_str());
+  std::printf(_("%s: editing\n"), session.level_path.c_str());
   std::fflush(stdout);
 
   while (!session.quit) {

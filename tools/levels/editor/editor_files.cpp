@@ -15,6 +15,7 @@
 #include "tools/files/whole_file.h"
 #include "tools/levels/editor/editor.h"
 #include "tools/levels/level_tool.h"
+#include "tools/words/tool_words.h"
 
 #ifndef EDITOR_TO_PROGRAMS
 #define EDITOR_TO_PROGRAMS "."
@@ -148,7 +149,7 @@ bool open_level(EditorSession& session, const std::string& path, std::string& er
   if (from_text) {
     bool ok = false;
     const std::string text = read_whole_file(path, ok);
-    if (!ok) error = "cannot be read";
+    if (!ok) error = _("cannot be read");
     if (!ok || !compile_text(text, level, error, fs::path(session.level_path).filename().string())) return false;
     session.edited = edited_from(level);
     session.saved_image = regular_file(session.level_path) ? read_whole_file(session.level_path, ok) : "";
@@ -182,7 +183,7 @@ bool level_is_modified(const EditorSession& session) {
 bool not_saved(EditorSession& session, const std::string& why) {
   session.message_is_refusal = true;
   session.message = why;
-  std::printf("%s: not saved: %s\n", session.level_path.c_str(), why.c_str());
+  std::printf(_("%s: not saved: %s\n"), session.level_path.c_str(), why.c_str());
   std::fflush(stdout);
   return false;
 }
@@ -193,7 +194,7 @@ bool save_level(EditorSession& session, bool with_text) {
   session.message_is_refusal = !refusal.empty();
   if (!refusal.empty()) {
     session.message = "ERREUR : " + refusal;
-    std::printf("%s: refused: %s\n", session.level_path.c_str(), refusal.c_str());
+    std::printf(_("%s: refused: %s\n"), session.level_path.c_str(), refusal.c_str());
     std::fflush(stdout);
     return false;
   }
@@ -241,7 +242,7 @@ bool save_level(EditorSession& session, bool with_text) {
                      name + " enregistré, mais impossible d'enregistrer " + text_name + " : " + reason_of(error));
   session.message_is_refusal = false;
   session.message = "enregistré : " + name + (keeps_text ? " et " + text_name : "");
-  std::printf("%s: saved\n", session.level_path.c_str());
+  std::printf(_("%s: saved\n"), session.level_path.c_str());
   std::fflush(stdout);
   return true;
 }
@@ -355,13 +356,13 @@ bool child_finished(EditorSession& session) {
                               : "vérifié : le joueur automatique ne peut pas finir ce niveau";
     session.findings_shown = true;
     for (const std::string& line : session.findings)
-      std::printf("%s: check: %s\n", session.level_path.c_str(), line.c_str());
-    std::printf("%s: checked\n", session.level_path.c_str());
+      std::printf(_("%s: check: %s\n"), session.level_path.c_str(), line.c_str());
+    std::printf(_("%s: checked\n"), session.level_path.c_str());
     std::fflush(stdout);
   } else {
     session.message_is_refusal = false;
     session.message = "retour de la partie d'essai";
-    std::printf("%s: test play ended\n", session.level_path.c_str());
+    std::printf(_("%s: test play ended\n"), session.level_path.c_str());
     std::fflush(stdout);
   }
   remove_scratch(session);
