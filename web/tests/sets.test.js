@@ -98,7 +98,9 @@ test('a dropped set is checked as unpack checks it, played once chosen, and kept
   for (let i = 0; i < 8; ++i) damaged[i + 30] ^= 0xff;
   const damagedFile = path.join(scratch, 'abime.zip');
   fs.writeFileSync(damagedFile, Buffer.from(damaged));
-  const tool = spawnSync(TOOL, ['unpack', damagedFile, path.join(scratch, 'out')], { encoding: 'utf8' });
+  // The page has the tool's words as they are written (it carries no catalogue): the tool is asked for them too.
+  const tool = spawnSync(TOOL, ['unpack', damagedFile, path.join(scratch, 'out')],
+                         { encoding: 'utf8', env: { ...process.env, LANGUAGE: 'en', LC_ALL: 'en_US.UTF-8' } });
   assert.notStrictEqual(tool.status, 0, 'the level tool refuses the damaged archive');
   const reason = tool.stderr.trim().slice(damagedFile.length + 2);
   fs.rmSync(scratch, { recursive: true, force: true });
