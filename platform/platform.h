@@ -49,6 +49,9 @@ void platform_handle_event();
 // fullscreen as large as it fits with its proportions kept, centred between black bars; only what changed is copied),
 // then holds the pace to at most 60 frames per second.
 void platform_flip();
+// Between two passes of the main loop, where no call is in progress: in a replay in the window, the viewer's turn
+// (pause, steps, seeking, handing the game to the player); nothing otherwise.
+void platform_between_passes();
 // The whole back buffer is one colour from then on; only what the last frame drew is refilled, and nothing where a
 // backdrop covering the screen follows.
 void platform_clear_screen(int red, int green, int blue);
