@@ -229,6 +229,9 @@ int platform_record_to(const char* file_name);
 // From now on the game's device reads are answered from this recording, files it updates stay in memory and none is
 // written (file_open_write and file_replace give 0), Escape ends it; 0 after an " AIE !!" box if it cannot be replayed.
 int platform_replay_from(const char* file_name);
+// Beside a replay: when the player takes the replayed game over, its recording (the replayed game up to there, the
+// player's from there) goes into this file.
+void platform_take_over_to(const char* file_name);
 
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 

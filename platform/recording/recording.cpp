@@ -63,6 +63,7 @@ struct Recorder {
   bool keys[KEY_CODE_COUNT] = {};
   int pointer_x = 0, pointer_y = 0;
   int last_tick = 0;
+  int motion_x = 0, motion_y = 0, button = 0;   // the last mouse reading replayed
   std::map<std::string, FileFacts> files_read;  // the facts last recorded per name
   // replaying: length and bytes per name, shared with a viewer's marks
   std::map<std::string, std::pair<long long, std::shared_ptr<const std::string>>> files_kept;
@@ -289,6 +290,9 @@ void recording_mouse(int& pointer_x, int& pointer_y, int& button) {
     next_record(r, TAG_MOUSE, record);
     r.pointer_x += record.mouse_dx;
     r.pointer_y += record.mouse_dy;
+    r.motion_x = record.mouse_dx;
+    r.motion_y = record.mouse_dy;
+    r.button = record.mouse_button;
     pointer_x = r.pointer_x;
     pointer_y = r.pointer_y;
     button = record.mouse_button;
@@ -612,6 +616,9 @@ std::shared_ptr<const RecorderMark> recorder_mark() {
   kept.pointer_x = r.pointer_x;
   kept.pointer_y = r.pointer_y;
   kept.last_tick = r.last_tick;
+  kept.motion_x = r.motion_x;
+  kept.motion_y = r.motion_y;
+  kept.button = r.button;
   kept.files_read = r.files_read;
   kept.files_kept = r.files_kept;
   kept.folder_stand_ins = r.folder_stand_ins;
@@ -631,6 +638,9 @@ void recorder_return_to(const RecorderMark& mark) {
   r.pointer_x = kept.pointer_x;
   r.pointer_y = kept.pointer_y;
   r.last_tick = kept.last_tick;
+  r.motion_x = kept.motion_x;
+  r.motion_y = kept.motion_y;
+  r.button = kept.button;
   r.files_read = kept.files_read;
   r.files_kept = kept.files_kept;
   r.folder_stand_ins = kept.folder_stand_ins;
@@ -681,3 +691,20 @@ bool replay_take_over(const char* path, std::string& error) {
   r.mode = RECORDING_WRITE;
   return r.out != nullptr;
 }
+
+ReplayHand replay_hand() {
+  const Recorder& r = recorder();
+  return {r.keys, r.motion_x, r.motion_y, r.button};
+}
+
+namespace {
+
+std::string& take_over_file() {
+  static std::string name;
+  return name;
+}
+
+}  // namespace
+
+void platform_take_over_to(const char* file_name) { take_over_file() = file_name ? file_name : ""; }
+const std::string& replay_take_over_file() { return take_over_file(); }

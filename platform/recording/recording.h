@@ -102,3 +102,12 @@ std::size_t recorder_mark_bytes(const RecorderMark& mark);
 // recorded into `path` (created or emptied), which starts with this recording up to here, so that
 // the file replays the recorded game up to here and the player's from there. False with the reason.
 bool replay_take_over(const char* path, std::string& error);
+// What the recording held at the last reading replayed: the keys held, the mouse's motion (the
+// pointer's move in screen pixels) and its button.
+struct ReplayHand {
+  const bool* keys;  // KEY_CODE_COUNT of them
+  int motion_x, motion_y, button;
+};
+ReplayHand replay_hand();
+// The file a take-over records into, as --record gave it beside --replay; "" for the viewer's own choice.
+const std::string& replay_take_over_file();

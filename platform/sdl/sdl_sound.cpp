@@ -65,6 +65,7 @@ void sound_stop_all() {
 
 void sound_play(int number) {
   log_event("sound " + std::to_string(number));
+  if (replay_frames_hidden()) return;
   auto found = sound.chunks.find(number);
   if (found == sound.chunks.end()) return;
   if (number >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(number + 1);

@@ -31,8 +31,9 @@ long long next_frame_deadline = 0;
 
 void hold_pace() {
   const long long now = monotonic_ns();
-  next_frame_deadline += NANOSECONDS_PER_FRAME;
-  if (now >= next_frame_deadline && now - next_frame_deadline > NANOSECONDS_PER_FRAME) next_frame_deadline = now;
+  const long long period = (long long)(double(NANOSECONDS_PER_FRAME) / sdl_devices().replay_speed);
+  next_frame_deadline += period;
+  if (now >= next_frame_deadline && now - next_frame_deadline > period) next_frame_deadline = now;
   // Called after every present, a deadline already passed included: that one returns at once.
   sleep_until(next_frame_deadline);
 }
@@ -255,7 +256,18 @@ void present_with_renderer(const Surface& screen) {
   SDL_RenderPresent(d.renderer);
 }
 
+// The viewer's drawings go over a copy, never over the game's frame.
+Surface viewer_picture;
+
 void present_picture(const Surface& picture) {
+  SdlDevices& d = sdl_devices();
+  if (d.viewer_overlay && &picture != &viewer_picture) {
+    copy_surface(viewer_picture, picture);
+    d.viewer_overlay(viewer_picture);
+    d.window_changed = true;  // the drawings move: the whole picture goes
+    present_picture(viewer_picture);
+    return;
+  }
   if (sdl_devices().texture)
     present_with_renderer(picture);
   else
@@ -438,9 +450,27 @@ int platform_focus_lost() {
 
 void platform_handle_event() { take_pending_events(); }
 
+void platform_between_passes() {
+  if (sdl_devices().between_passes) sdl_devices().between_passes();
+}
+
+void show_viewer_frame(const Surface& frame) {
+  SdlDevices& d = sdl_devices();
+  copy_surface(last_shown, frame);
+  last_shown_whole_due = true;
+  if (!d.window || frame.width == 0) return;
+  d.window_changed = true;
+  present_picture(last_shown);
+  d.window_changed = true;
+}
+
 void platform_flip() {
   recording_frame_shown();
   log_frame_shown();
+  if (replay_frames_hidden()) {
+    keep_shown_frame();  // worked out only for the frame the viewer goes to
+    return;
+  }
   SdlDevices& d = sdl_devices();
   const Surface& screen = screen_surface();
   if (!d.window || screen.width == 0) return;
