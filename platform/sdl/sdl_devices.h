@@ -36,6 +36,7 @@ struct SdlDevices {
   bool pointer_for_viewer = false;                         // the system pointer stays free for the timeline
   double replay_speed = 1;                                 // times the recorded pace
   void (*between_passes)() = nullptr;                      // the viewer's turn between two passes
+  void (*exit_while_hidden)() = nullptr;                   // throws: the game's end met in the viewer's unseen passes
 };
 
 SdlDevices& sdl_devices();

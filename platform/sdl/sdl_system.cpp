@@ -132,7 +132,8 @@ void platform_random_seed(int seed) { random_generator_seed(seed); }
 int platform_random_number(int n) { return random_generator_draw(n); }
 
 void platform_exit(int status) {
-  if (replay_frames_hidden()) throw HiddenPassesEnded{};  // the viewer's own pass over the game has reached its end
+  // The viewer's own unseen passes have reached the game's end: back to the viewer, which goes on.
+  if (replay_frames_hidden() && sdl_devices().exit_while_hidden) sdl_devices().exit_while_hidden();
   recording_finish();
   give_back_pointer();
   close_sound();

@@ -399,9 +399,10 @@ void platform_open_screen(int width, int height) {
   next_frame_deadline = monotonic_ns();
 }
 
+// The window keys a replayed game pressed on the viewer's way to a frame move nothing.
 void platform_set_client_size(int width, int height) {
   SdlDevices& d = sdl_devices();
-  if (!d.window) return;
+  if (!d.window || replay_frames_hidden()) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(d.window, &w, &h);
   if (w != width || h != height) SDL_SetWindowSize(d.window, std::max(1, width), std::max(1, height));
@@ -409,7 +410,7 @@ void platform_set_client_size(int width, int height) {
 
 void platform_move_window(int x, int y) {
   SdlDevices& d = sdl_devices();
-  if (!d.window) return;
+  if (!d.window || replay_frames_hidden()) return;
   // SDL places the client area; the game places the outer corner, so add the frame's size
   // where the window manager tells it (without a window manager there is no frame).
   int top = 0, left = 0, bottom = 0, right = 0;
@@ -425,7 +426,7 @@ void platform_move_window(int x, int y) {
 
 void platform_set_fullscreen(int on) {
   SdlDevices& d = sdl_devices();
-  if (!d.window || (on != 0) == is_fullscreen(d.window)) return;
+  if (!d.window || (on != 0) == is_fullscreen(d.window) || replay_frames_hidden()) return;
   if (on) {
     SDL_GetWindowPosition(d.window, &d.windowed_x, &d.windowed_y);
     SDL_GetWindowSize(d.window, &d.windowed_width, &d.windowed_height);

@@ -630,3 +630,8 @@ bool& replay_frames_hidden() {
   static bool hidden = false;
   return hidden;
 }
+
+bool& replay_texts_hidden() {
+  static bool hidden = false;
+  return hidden;
+}

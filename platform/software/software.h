@@ -233,8 +233,8 @@ std::size_t compositor_mark_own_bytes(const CompositorMark& mark);
 // While a replay viewer runs the game on to another frame, the devices show nothing, play
 // nothing and wait for nothing: the frames are only worked out.
 bool& replay_frames_hidden();
-// What the device layer's exit throws meanwhile, back to the viewer.
-struct HiddenPassesEnded {};
+// Meanwhile, until the frame the viewer goes to: the frames' texts are left out too.
+bool& replay_texts_hidden();
 // The generator's state, as random_generator_set_state takes it.
 uint32_t random_generator_state();
 

@@ -5,6 +5,7 @@
 #include "platform/viewer/replay_seek.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "platform/platform.h"
@@ -13,12 +14,14 @@
 namespace {
 
 // Runs passes, hidden, until `done` says so or the game ends; what each pass found is given to `seen`.
+// `last_frame` is the frame the passes go to: its texts are drawn.
 template <typename Done, typename Seen>
-void run_hidden(Done done, Seen seen) {
+void run_hidden(long long last_frame, Done done, Seen seen) {
   bool& hidden = replay_frames_hidden();
   hidden = true;
   try {
     while (!done()) {
+      replay_texts_hidden() = replay_frame() + 1 < last_frame;
       const bool title = game.loop_entry == TITLE_LOOP || game.title_shown == 0;
       const int level_before = game.level_number;
       const long long frames_before = replay_frame();
@@ -31,6 +34,7 @@ void run_hidden(Done done, Seen seen) {
     // The replay or the game ended: the caller goes back to a snapshot.
   }
   hidden = false;
+  replay_texts_hidden() = false;
 }
 
 }  // namespace
@@ -61,21 +65,21 @@ void replay_map_make(ReplayMap& map) {
   set_compose_mode(COMPOSE_NOTHING);
   map.snapshots.push_back(replay_snapshot(true));
   int level_shown = -1;
-  run_hidden([] { return false; },
-             [&](long long frames_before, bool title, int level_before, bool ball_lost) {
-               const long long frame = replay_frame();
-               if (frame != frames_before) {
-                 const int level = title ? 0 : level_before;
-                 if (level != level_shown) map.level_starts.push_back({frame, level});
-                 level_shown = level;
-                 // Right after a frame is shown the next one starts on a clear: a snapshot there
-                 // needs no pixels.
-                 if (frame - map.snapshots.back().frame >= SNAPSHOT_FRAMES)
-                   map.snapshots.push_back(replay_snapshot(false));
-               } else if (ball_lost) {
-                 map.lost_balls.push_back({frame, level_before});
-               }
-             });
+  run_hidden(
+      LLONG_MAX, [] { return false; },
+      [&](long long frames_before, bool title, int level_before, bool ball_lost) {
+        const long long frame = replay_frame();
+        if (frame != frames_before) {
+          const int level = title ? 0 : level_before;
+          if (level != level_shown) map.level_starts.push_back({frame, level});
+          level_shown = level;
+          // Right after a frame is shown the next one starts on a clear: a snapshot there
+          // needs no pixels.
+          if (frame - map.snapshots.back().frame >= SNAPSHOT_FRAMES) map.snapshots.push_back(replay_snapshot(false));
+        } else if (ball_lost) {
+          map.lost_balls.push_back({frame, level_before});
+        }
+      });
   map.last_frame = std::max(replay_frame(), map.snapshots.back().frame);
   replay_return_to(map.snapshots.front());
   set_compose_mode(COMPOSE_EVERY_FRAME);
@@ -90,7 +94,8 @@ void replay_seek(const ReplayMap& map, long long target, Surface& shown, Compose
   // Frames on the way are kept as drawings and worked out only for the target.
   set_compose_mode(COMPOSE_WHEN_LOOKED_AT);
   replay_return_to(from);
-  run_hidden([&] { return replay_frame() >= target; }, [](long long, bool, int, bool) {});
+  run_hidden(
+      target, [&] { return replay_frame() >= target; }, [](long long, bool, int, bool) {});
   copy_surface(shown, shown_frame());
   set_compose_mode(mode);
 }

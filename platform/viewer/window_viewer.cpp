@@ -429,8 +429,13 @@ void viewer_between_passes() {
 }
 
 // Linked into the game's program, the viewer takes its turn between passes from the start.
+struct HiddenPassesEnded {};
+
+[[noreturn]] void end_hidden_passes() { throw HiddenPassesEnded{}; }
+
 const bool viewer_hooked = [] {
   sdl_devices().between_passes = viewer_between_passes;
+  sdl_devices().exit_while_hidden = end_hidden_passes;
   return true;
 }();
 
