@@ -49,6 +49,9 @@ void platform_handle_event();
 // fullscreen as large as it fits with its proportions kept, centred between black bars; only what changed is copied),
 // then holds the pace to at most 60 frames per second.
 void platform_flip();
+// Between two passes of the main loop, where no call is in progress: in a replay in the window, the viewer's turn
+// (pause, steps, seeking, handing the game to the player); nothing otherwise.
+void platform_between_passes();
 // The whole back buffer is one colour from then on; only what the last frame drew is refilled, and nothing where a
 // backdrop covering the screen follows.
 void platform_clear_screen(int red, int green, int blue);
@@ -235,6 +238,9 @@ int platform_record_to(const char* file_name);
 // From now on the game's device reads are answered from this recording, files it updates stay in memory and none is
 // written (file_open_write and file_replace give 0), Escape ends it; 0 after an " AIE !!" box if it cannot be replayed.
 int platform_replay_from(const char* file_name);
+// Beside a replay: when the player takes the replayed game over, its recording (the replayed game up to there, the
+// player's from there) goes into this file.
+void platform_take_over_to(const char* file_name);
 
 // ---- Boxes, time, chance and the end ---------------------------------------------------------
 

@@ -133,5 +133,8 @@ void run_pass() {
 
 void run_game() {
   start_up();
-  for (;;) run_pass();
+  for (;;) {
+    platform_between_passes();
+    run_pass();
+  }
 }

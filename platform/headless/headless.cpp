@@ -192,6 +192,8 @@ int platform_random_number(int n) {
   return random_generator_draw(n);
 }
 
+void platform_between_passes() {}
+
 void platform_exit(int status) {
   recording_finish();
   close_all_files();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/software/software.h"
@@ -62,9 +63,11 @@ struct Recorder {
   bool keys[KEY_CODE_COUNT] = {};
   int pointer_x = 0, pointer_y = 0;
   int last_tick = 0;
-  std::map<std::string, FileFacts> files_read;                          // the facts last recorded per name
-  std::map<std::string, std::pair<long long, std::string>> files_kept;  // replaying: length and bytes per name
-  std::map<std::string, std::string> folder_stand_ins;                  // writing: the name kept for each folder
+  int motion_x = 0, motion_y = 0, button = 0;   // the last mouse reading replayed
+  std::map<std::string, FileFacts> files_read;  // the facts last recorded per name
+  // replaying: length and bytes per name, shared with a viewer's marks
+  std::map<std::string, std::pair<long long, std::shared_ptr<const std::string>>> files_kept;
+  std::map<std::string, std::string> folder_stand_ins;  // writing: the name kept for each folder
 
   // replaying
   std::string bytes;
@@ -74,6 +77,10 @@ struct Recorder {
   std::string unopenable_setting;                   // the header's settings file, when it could not be opened
   bool live_escape_stops = false;
   ReplayEnd end;
+
+  // a replay handed over to the player: the live clock goes on from the recorded one
+  int tick_offset = 0;
+  bool tick_offset_due = false;
 
   // The device layer's box and exit, given at the start (this file is linked without one by tools).
   RecordingDevices devices;
@@ -283,6 +290,9 @@ void recording_mouse(int& pointer_x, int& pointer_y, int& button) {
     next_record(r, TAG_MOUSE, record);
     r.pointer_x += record.mouse_dx;
     r.pointer_y += record.mouse_dy;
+    r.motion_x = record.mouse_dx;
+    r.motion_y = record.mouse_dy;
+    r.button = record.mouse_button;
     pointer_x = r.pointer_x;
     pointer_y = r.pointer_y;
     button = record.mouse_button;
@@ -292,6 +302,11 @@ void recording_mouse(int& pointer_x, int& pointer_y, int& button) {
 int recording_tick(int live_tick) {
   Recorder& r = recorder();
   if (r.mode == RECORDING_WRITE) {
+    if (r.tick_offset_due) {
+      r.tick_offset = int(uint32_t(r.last_tick) - uint32_t(live_tick));
+      r.tick_offset_due = false;
+    }
+    live_tick = int(uint32_t(live_tick) + uint32_t(r.tick_offset));
     Record record;
     record.tag = TAG_TICK;
     record.tick_change = int(uint32_t(live_tick) - uint32_t(r.last_tick));
@@ -369,7 +384,7 @@ long long carried_file(Recorder& r, const std::string& key, std::string& bytes) 
   if (take_if(r, TAG_FILE_BYTES, record) && record.file_name == key) {
     std::string carried;
     if (record.file_size >= 0 && !inflate_record(record, carried)) stop_replay(r, true, RECORDING_DAMAGED);
-    r.files_kept[key] = {record.file_size, carried};
+    r.files_kept[key] = {record.file_size, std::make_shared<const std::string>(std::move(carried))};
   } else {
     r.position = at;
   }
@@ -379,7 +394,7 @@ long long carried_file(Recorder& r, const std::string& key, std::string& bytes) 
     if (decode_record(r.bytes, next, record) == DECODE_END) stop_replay(r, false, "");  // it ends before this read
     out_of_step(r, at);
   }
-  bytes = kept->second.second;
+  bytes = *kept->second.second;
   return kept->second.first;
 }
 
@@ -584,3 +599,112 @@ void recording_finish() {
   }
   if (r.mode == RECORDING_REPLAY) r.end.ended = true;
 }
+
+// ---- a viewer going back and forth
+
+struct RecorderMark {
+  Recorder state;  // without the recording's bytes, which stay where they are
+};
+
+std::shared_ptr<const RecorderMark> recorder_mark() {
+  const Recorder& r = recorder();
+  auto mark = std::make_shared<RecorderMark>();
+  Recorder& kept = mark->state;
+  kept.mode = r.mode;
+  kept.header = r.header;
+  std::copy(std::begin(r.keys), std::end(r.keys), kept.keys);
+  kept.pointer_x = r.pointer_x;
+  kept.pointer_y = r.pointer_y;
+  kept.last_tick = r.last_tick;
+  kept.motion_x = r.motion_x;
+  kept.motion_y = r.motion_y;
+  kept.button = r.button;
+  kept.files_read = r.files_read;
+  kept.files_kept = r.files_kept;
+  kept.folder_stand_ins = r.folder_stand_ins;
+  kept.position = r.position;
+  kept.update_files = r.update_files;
+  kept.header_setting_pending = r.header_setting_pending;
+  kept.unopenable_setting = r.unopenable_setting;
+  kept.end = r.end;
+  return mark;
+}
+
+void recorder_return_to(const RecorderMark& mark) {
+  Recorder& r = recorder();
+  const Recorder& kept = mark.state;
+  r.mode = kept.mode;
+  std::copy(std::begin(kept.keys), std::end(kept.keys), r.keys);
+  r.pointer_x = kept.pointer_x;
+  r.pointer_y = kept.pointer_y;
+  r.last_tick = kept.last_tick;
+  r.motion_x = kept.motion_x;
+  r.motion_y = kept.motion_y;
+  r.button = kept.button;
+  r.files_read = kept.files_read;
+  r.files_kept = kept.files_kept;
+  r.folder_stand_ins = kept.folder_stand_ins;
+  r.position = kept.position;
+  r.update_files = kept.update_files;
+  r.header_setting_pending = kept.header_setting_pending;
+  r.unopenable_setting = kept.unopenable_setting;
+  r.end = kept.end;
+}
+
+std::size_t recorder_mark_bytes(const RecorderMark& mark) {
+  std::size_t bytes = sizeof mark;
+  for (const auto& [name, facts] : mark.state.files_read) bytes += name.size() + sizeof facts + 64;
+  for (const auto& [name, kept] : mark.state.files_kept) bytes += name.size() + sizeof kept + 64;
+  for (const auto& [name, content] : mark.state.update_files) bytes += name.size() + content.size() + 64;
+  return bytes;
+}
+
+bool replay_take_over(const char* path, std::string& error) {
+  Recorder& r = recorder();
+  if (r.mode != RECORDING_REPLAY || r.header.format != RECORDING_FORMAT) {
+    error = "seule une partie enregistree par cette version du jeu peut etre reprise";
+    return false;
+  }
+  std::FILE* out = open_regular_file(path, true);
+  if (out && ftruncate(fileno(out), 0) != 0) {
+    std::fclose(out);
+    out = nullptr;
+  }
+  if (!out) {
+    error = std::string("cannot write the recording ") + path;
+    return false;
+  }
+  r.out = out;
+  r.header_written = true;
+  // The recorded game up to here, record for record: the header and every reading so far.
+  write_out(r, r.bytes.substr(0, r.position));
+  r.pending.clear();
+  // The files already carried are not carried again while they stay the same.
+  r.carried = 0;
+  r.files_read.clear();
+  for (const auto& [name, kept] : r.files_kept) {
+    r.files_read[name] = facts_of(kept.first, *kept.second);
+    if (kept.first >= 0) r.carried += (long long)kept.second->size();
+  }
+  r.tick_offset_due = true;
+  r.live_escape_stops = false;
+  r.mode = RECORDING_WRITE;
+  return r.out != nullptr;
+}
+
+ReplayHand replay_hand() {
+  const Recorder& r = recorder();
+  return {r.keys, r.motion_x, r.motion_y, r.button};
+}
+
+namespace {
+
+std::string& take_over_file() {
+  static std::string name;
+  return name;
+}
+
+}  // namespace
+
+void platform_take_over_to(const char* file_name) { take_over_file() = file_name ? file_name : ""; }
+const std::string& replay_take_over_file() { return take_over_file(); }

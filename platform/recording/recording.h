@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/keys.h"
@@ -88,3 +89,25 @@ void replay_update_file_closed(const char* name, const std::string& content);
 void recording_before_box();
 // The program ends: what is left goes on disk.
 void recording_finish();
+
+// ---- a viewer going back and forth in a replay
+// Where a replay stands between two passes (its place in the recording, the readings so far, the
+// files it has handed out), to come back to; the recording's bytes are not copied.
+struct RecorderMark;
+std::shared_ptr<const RecorderMark> recorder_mark();
+void recorder_return_to(const RecorderMark& mark);
+// What a mark takes, for the viewer's figures.
+std::size_t recorder_mark_bytes(const RecorderMark& mark);
+// The player takes the replayed game over where it stands: from then on every reading is live and
+// recorded into `path` (created or emptied), which starts with this recording up to here, so that
+// the file replays the recorded game up to here and the player's from there. False with the reason.
+bool replay_take_over(const char* path, std::string& error);
+// What the recording held at the last reading replayed: the keys held, the mouse's motion (the
+// pointer's move in screen pixels) and its button.
+struct ReplayHand {
+  const bool* keys;  // KEY_CODE_COUNT of them
+  int motion_x, motion_y, button;
+};
+ReplayHand replay_hand();
+// The file a take-over records into, as --record gave it beside --replay; "" for the viewer's own choice.
+const std::string& replay_take_over_file();

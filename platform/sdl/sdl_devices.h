@@ -30,6 +30,15 @@ struct SdlDevices {
   bool focused = false;             // it has it now
   bool repaint_due = false;         // uncovered or resized since the window last got a picture
   bool flipping = false;            // a flip is taking the events: its own picture follows
+
+  // A replay's viewer in the window (platform/viewer): it takes the player's keys and mouse
+  // before the game's devices see them, draws over the picture shown, and sets the pace.
+  bool (*viewer_event)(const SDL_Event& event) = nullptr;  // true: the event was the viewer's
+  void (*viewer_overlay)(Surface& picture) = nullptr;      // draws over a copy of the frame shown
+  bool pointer_for_viewer = false;                         // the system pointer stays free for the timeline
+  double replay_speed = 1;                                 // times the recorded pace
+  void (*between_passes)() = nullptr;                      // the viewer's turn between two passes
+  void (*exit_while_hidden)() = nullptr;                   // throws: the game's end met in the viewer's unseen passes
 };
 
 SdlDevices& sdl_devices();
@@ -56,6 +65,8 @@ void take_desktop_event(const SDL_Event& event);
 const Surface& last_frame_shown();
 // Shows the last frame shown again, at the window's current size (black before the first).
 void repaint_last_frame();
+// Shows this frame (the back buffer's size) as the last frame shown, with the viewer's drawings over it.
+void show_viewer_frame(const Surface& frame);
 // Leaves relative mouse mode: the system pointer shows and moves freely again.
 void give_back_pointer();
 // The game-controller layer, once; the pads plugged in then arrive as events, like later ones.

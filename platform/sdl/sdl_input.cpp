@@ -113,6 +113,7 @@ void take_window_event(int what) {
 }
 
 void take_event(const SDL_Event& event) {
+  if (sdl_devices().viewer_event && sdl_devices().viewer_event(event)) return;
   take_desktop_event(event);
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -177,7 +178,7 @@ void keyboard_snapshot() {
 // hand the same way whatever size the window is shown at.
 void mouse_read() {
   SdlDevices& d = sdl_devices();
-  if (d.window && !input.pointer_taken) {
+  if (d.window && !input.pointer_taken && !d.pointer_for_viewer) {
     input.pointer_taken = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
     input.motion_x = input.motion_y = 0;  // where the pointer was before is not a move
   }

@@ -136,6 +136,7 @@ void sound_stop_all() {
 
 void sound_play(int number) {
   log_event("sound " + std::to_string(number));
+  if (replay_frames_hidden()) return;
   note_sound_asked(number);
   auto found = sound.chunks.find(number);
   if (found == sound.chunks.end()) return;

@@ -69,6 +69,7 @@ void show_passing_box(const char* title, const char* text) {
 
 void platform_message_box(const char* title, const char* text) {
   recording_before_box();
+  if (replay_frames_hidden()) return;
   note_box_shown(title, text);
   if (recording_mode() == RECORDING_REPLAY) {
     show_passing_box(title, text);
@@ -84,7 +85,8 @@ void platform_message_box(const char* title, const char* text) {
 }
 
 void platform_wait_ms(int milliseconds) {
-  if (milliseconds > 0) SDL_Delay(Uint32(milliseconds));
+  if (replay_frames_hidden()) return;
+  if (milliseconds > 0) SDL_Delay(Uint32(double(milliseconds) / sdl_devices().replay_speed));
 }
 
 // The system's count, not SDL's: SDL counts from its own start, which would give every run the
@@ -102,6 +104,8 @@ void platform_random_seed(int seed) { random_generator_seed(seed); }
 int platform_random_number(int n) { return random_generator_draw(n); }
 
 void platform_exit(int status) {
+  // The viewer's own unseen passes have reached the game's end: back to the viewer, which goes on.
+  if (replay_frames_hidden() && sdl_devices().exit_while_hidden) sdl_devices().exit_while_hidden();
   recording_finish();
   give_back_pointer();
   close_sound();

@@ -4,5 +4,6 @@
 #include "platform/software/software.h"
 
 void text_draw(int x, int y, int red, int green, int blue, const std::string& utf8_text) {
+  if (replay_texts_hidden()) return;  // a frame on the viewer's way to another: nobody sees it
   draw_text_line(x, y, rgb(red, green, blue), utf8_text);
 }

@@ -31,8 +31,9 @@ long long next_frame_deadline = 0;
 
 void hold_pace() {
   const long long now = monotonic_ns();
-  next_frame_deadline += NANOSECONDS_PER_FRAME;
-  if (now >= next_frame_deadline && now - next_frame_deadline > NANOSECONDS_PER_FRAME) next_frame_deadline = now;
+  const long long period = (long long)(double(NANOSECONDS_PER_FRAME) / sdl_devices().replay_speed);
+  next_frame_deadline += period;
+  if (now >= next_frame_deadline && now - next_frame_deadline > period) next_frame_deadline = now;
   // Called after every present, a deadline already passed included: that one returns at once.
   sleep_until(next_frame_deadline);
 }
@@ -259,7 +260,18 @@ void present_with_renderer(const Surface& screen) {
   SDL_RenderPresent(d.renderer);
 }
 
+// The viewer's drawings go over a copy, never over the game's frame.
+Surface viewer_picture;
+
 void present_picture(const Surface& picture) {
+  SdlDevices& d = sdl_devices();
+  if (d.viewer_overlay && &picture != &viewer_picture) {
+    copy_surface(viewer_picture, picture);
+    d.viewer_overlay(viewer_picture);
+    d.window_changed = true;  // the drawings move: the whole picture goes
+    present_picture(viewer_picture);
+    return;
+  }
   if (sdl_devices().texture)
     present_with_renderer(picture);
   else
@@ -391,9 +403,10 @@ void platform_open_screen(int width, int height) {
   next_frame_deadline = monotonic_ns();
 }
 
+// The window keys a replayed game pressed on the viewer's way to a frame move nothing.
 void platform_set_client_size(int width, int height) {
   SdlDevices& d = sdl_devices();
-  if (!d.window) return;
+  if (!d.window || replay_frames_hidden()) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(d.window, &w, &h);
   if (w != width || h != height) SDL_SetWindowSize(d.window, std::max(1, width), std::max(1, height));
@@ -416,7 +429,7 @@ void place_frame(SDL_Window* window, int x, int y) {
 
 void platform_move_window(int x, int y) {
   SdlDevices& d = sdl_devices();
-  if (!d.window) return;
+  if (!d.window || replay_frames_hidden()) return;
   // The place the frame gets back when fullscreen ends, or once the frame is back after it.
   d.windowed_x = x;
   d.windowed_y = y;
@@ -438,7 +451,7 @@ void settle_frame_place() {
 
 void platform_set_fullscreen(int on) {
   SdlDevices& d = sdl_devices();
-  if (!d.window || (on != 0) == is_fullscreen(d.window)) return;
+  if (!d.window || (on != 0) == is_fullscreen(d.window) || replay_frames_hidden()) return;
   if (on) {
     // The frame's corner, measured while the window still has its frame: a fullscreen window has
     // none, and a client place given back then would put the frame a title bar lower. Back from
@@ -477,9 +490,27 @@ int platform_focus_lost() {
 
 void platform_handle_event() { take_pending_events(); }
 
+void platform_between_passes() {
+  if (sdl_devices().between_passes) sdl_devices().between_passes();
+}
+
+void show_viewer_frame(const Surface& frame) {
+  SdlDevices& d = sdl_devices();
+  copy_surface(last_shown, frame);
+  last_shown_whole_due = true;
+  if (!d.window || frame.width == 0) return;
+  d.window_changed = true;
+  present_picture(last_shown);
+  d.window_changed = true;
+}
+
 void platform_flip() {
   recording_frame_shown();
   log_frame_shown();
+  if (replay_frames_hidden()) {
+    keep_shown_frame();  // worked out only for the frame the viewer goes to
+    return;
+  }
   SdlDevices& d = sdl_devices();
   const Surface& screen = screen_surface();
   if (!d.window || screen.width == 0) return;

@@ -76,8 +76,7 @@ const RenderedLine* rendered_line(const std::string& utf8_text) {
   return &text.lines.emplace(utf8_text, std::move(line)).first->second;
 }
 
-void blend_line(const RenderedLine& line, int x, int y, uint32_t colour) {
-  Surface& screen = screen_for_drawing(x, y, line.width, line.height);
+void blend_line(const RenderedLine& line, Surface& screen, int x, int y, uint32_t colour) {
   const int left = std::max(0, -x), top = std::max(0, -y);
   const int right = std::min(line.width, screen.width - x), bottom = std::min(line.height, screen.height - y);
   for (int row = top; row < bottom; ++row) {
@@ -107,5 +106,16 @@ void draw_text_line(int x, int y, uint32_t colour, const std::string& utf8_text)
   }
   if (!text.font || utf8_text.empty() || screen_surface().width == 0) return;
   const RenderedLine* line = rendered_line(utf8_text);
-  if (line->width > 0) blend_line(*line, x, y, colour);
+  if (line->width > 0) blend_line(*line, screen_for_drawing(x, y, line->width, line->height), x, y, colour);
+}
+
+int draw_text_line_on(Surface& target, int x, int y, uint32_t colour, const std::string& utf8_text) {
+  if (!text.tried) {
+    text.tried = true;
+    text.font = open_font();
+  }
+  if (!text.font || utf8_text.empty() || target.width == 0) return 0;
+  const RenderedLine* line = rendered_line(utf8_text);
+  if (line->width > 0) blend_line(*line, target, x, y, colour);
+  return line->width;
 }

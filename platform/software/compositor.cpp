@@ -573,3 +573,65 @@ void picture_draw(int picture_handle, int x, int y) {
   if (draw_covering_picture(picture_handle, *picture, x, y)) return;
   blit_opaque(*picture, screen_to_draw(x, y, picture->width, picture->height), x, y);
 }
+
+// ---- a replay viewer's marks ----------------------------------------------------------------
+
+CompositorMark compositor_mark(bool with_screen) {
+  Compositor& c = compositor();
+  CompositorMark mark;
+  for (int number = 0; number < SPRITE_NUMBER_LIMIT; ++number) {
+    if (c.sprites[number]) mark.sprites.emplace_back(number, c.sprites[number]);
+    if (c.sprite3d_source[number] >= 0) mark.sprite3d_sources.emplace_back(number, c.sprite3d_source[number]);
+  }
+  for (int number = 1; number < PICTURE_NUMBER_LIMIT; ++number)
+    if (c.pictures[number]) mark.pictures.emplace_back(number, c.pictures[number]);
+  mark.screen_width = c.screen.width;
+  mark.screen_height = c.screen.height;
+  if (with_screen) mark.screen = std::make_shared<Surface>(screen_surface());
+  return mark;
+}
+
+void compositor_return_to(const CompositorMark& mark) {
+  Compositor& c = compositor();
+  for (auto& sprite : c.sprites) sprite.reset();
+  std::fill(c.sprite3d_source.begin(), c.sprite3d_source.end(), -1);
+  for (auto& picture : c.pictures) picture.reset();
+  for (const auto& [number, sprite] : mark.sprites) c.sprites[std::size_t(number)] = sprite;
+  for (const auto& [number, source] : mark.sprite3d_sources) c.sprite3d_source[std::size_t(number)] = source;
+  for (const auto& [number, picture] : mark.pictures) c.pictures[std::size_t(number)] = picture;
+  c.picture_generation += 1;
+  c.waiting.clear();
+  c.shown_count = 0;
+  c.shown_apart = false;
+  c.shown = Surface();
+  c.base = BASE_NONE;
+  forget_drawn();
+  note_all_changed();
+  c.clear_pending = false;
+  if (mark.screen) {
+    copy_surface(c.screen, *mark.screen);
+    return;
+  }
+  if (c.screen.width != mark.screen_width || c.screen.height != mark.screen_height) {
+    c.screen.width = mark.screen_width;
+    c.screen.height = mark.screen_height;
+    c.screen.pixels.assign(std::size_t(mark.screen_width) * mark.screen_height, 0);
+  }
+  platform_clear_screen(0, 0, 0);  // every frame shown ends with this clear
+}
+
+std::size_t compositor_mark_own_bytes(const CompositorMark& mark) {
+  return sizeof mark + mark.sprites.capacity() * sizeof(mark.sprites[0]) +
+         mark.sprite3d_sources.capacity() * sizeof(mark.sprite3d_sources[0]) +
+         mark.pictures.capacity() * sizeof(mark.pictures[0]);
+}
+
+bool& replay_frames_hidden() {
+  static bool hidden = false;
+  return hidden;
+}
+
+bool& replay_texts_hidden() {
+  static bool hidden = false;
+  return hidden;
+}

@@ -28,11 +28,14 @@ EventLog& event_log() {
 
 }  // namespace
 
+// What the replay viewer runs unseen on its way to a frame is not the game's run: it is left out.
 void log_event(const std::string& event) {
   EventLog& log = event_log();
-  if (!log.file) return;
+  if (!log.file || replay_frames_hidden()) return;
   std::fprintf(log.file, "%lld %s\n", log.frames, event.c_str());
   std::fflush(log.file);
 }
 
-void log_frame_shown() { event_log().frames += 1; }
+void log_frame_shown() {
+  if (!replay_frames_hidden()) event_log().frames += 1;
+}

@@ -30,4 +30,6 @@ int random_generator_draw(int n) {
 
 void random_generator_set_state(uint32_t state) { generator_state() = state; }
 
+uint32_t random_generator_state() { return generator_state(); }
+
 void random_generator_reset() { generator_state() = UNSEEDED_STATE; }

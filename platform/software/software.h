@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #if defined(__wasm_simd128__)
 #include <wasm_simd128.h>
@@ -245,6 +247,33 @@ int random_generator_draw(int n);
 // Puts the generator in a given state, or back in the state it has before any seed (benches, tests).
 void random_generator_set_state(uint32_t state);
 void random_generator_reset();
+
+// ---- what a replay viewer keeps of the compositor between two frames
+// The sprites, 3D sprites and pictures as they stand, shared with the compositor (which copies a
+// sprite before painting one a mark still holds, and replaces pictures whole), so a mark costs a
+// few pointers per sprite and a backdrop is never copied. The back buffer's pixels are kept only
+// when asked for: between two frames every frame starts on a black clear, which a return puts back.
+struct CompositorMark {
+  std::vector<std::pair<int, std::shared_ptr<Surface>>> sprites;
+  std::vector<std::pair<int, int>> sprite3d_sources;  // 3D sprite, the sprite it shows
+  std::vector<std::pair<int, std::shared_ptr<Surface>>> pictures;
+  int screen_width = 0, screen_height = 0;
+  std::shared_ptr<const Surface> screen;  // the back buffer, when it was asked for
+};
+CompositorMark compositor_mark(bool with_screen);
+// The compositor as the mark has it, in the mode it is in now; the next frame is drawn whole.
+void compositor_return_to(const CompositorMark& mark);
+// The bytes a mark holds apart from what it shares (its own lists), and what the pictures and
+// sprites it points to take, for the viewer's figures.
+std::size_t compositor_mark_own_bytes(const CompositorMark& mark);
+
+// While a replay viewer runs the game on to another frame, the devices show nothing, play
+// nothing and wait for nothing: the frames are only worked out.
+bool& replay_frames_hidden();
+// Meanwhile, until the frame the viewer goes to: the frames' texts are left out too.
+bool& replay_texts_hidden();
+// The generator's state, as random_generator_set_state takes it.
+uint32_t random_generator_state();
 
 // Forgets every sprite, picture and the back buffer, and closes open files (tests start afresh).
 void software_reset();

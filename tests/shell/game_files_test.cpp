@@ -423,6 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLine{"HelpNamesThePlayersLevels", {"--help"}, 0, true, "home/.local/share/pavolta/"},
                     CommandLine{"HelpNamesTheInstalledLevels", {"--help"}, 0, true, "prefix/share/games/pavolta/"},
                     CommandLine{"HelpNamesTheReplayer", {"--help"}, 0, true, "pavolta-replay FICHIER"},
+                    CommandLine{"HelpNamesTheViewersKeys", {"--help"}, 0, true, "T vous rend la main"},
+                    CommandLine{"HelpNamesTheTakeOversFile", {"--help"}, 0, true, "--replay FICHIER --record SUITE"},
                     CommandLine{"Unknown", {"--fullscreen"}, 2, false, "Utilisation : pavolta"},
                     CommandLine{"ExtraWord", {"--version", "now"}, 2, false, "Utilisation : pavolta"}),
     [](const auto& info) { return info.param.name; });
