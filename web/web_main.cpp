@@ -175,6 +175,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_level_link_name(const char* link
 // The folder the game plays its levels from, ending in '/', for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_data_folder() { return game.data_folder.c_str(); }
 
+// The pointer's height as the game last read it, which the free paddle follows, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_pointer_y() { return mouse_y(); }
+
 // The page asks before it keeps a dropped level: the loader's refusal of the file at `path`,
 // named `name` as the game names it in its box, or "" when the game would play it. As a first
 // level opens the screen, nivo1.zor is also checked as one that does.

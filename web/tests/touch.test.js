@@ -255,3 +255,32 @@ test('a game by touch alone: buttons, a drag that steers, a tap that serves; it 
     fs.rmSync(scratch, { recursive: true, force: true });
   }
 });
+
+// The free paddle follows the pointer's height: a finger moved up or down moves that height by the
+// finger's own motion over the picture, as the mouse does.
+test('a finger moved up and down moves the height the free paddle follows', TOUCH, async () => {
+  const { context, page, problems } = await phonePage(PHONE);
+  await page.tap('#keys [data-key="Space"]');
+  const inPlay = Date.now() + 60000;
+  while (!(await paddle(page))) {
+    assert.ok(Date.now() < inPlay, 'level 1 is shown after the on-screen Space');
+    await pause(100);
+  }
+  const picture = await box(page, '#canvas');
+  const scale = picture.width / 800;
+  const height = () => page.evaluate(() => Module._web_pointer_y());
+  const before = await height();
+  const drag = -60;  // up: the pointer starts at the paddle's line, near the bottom
+  const x0 = picture.left + picture.width / 2, y0 = picture.top + picture.height * 0.6;
+  await page.touchscreen.touchStart(x0, y0);
+  for (let step = 1; step <= 10; ++step) {
+    await page.touchscreen.touchMove(x0, y0 + (drag * step) / 10);
+    await pause(20);
+  }
+  await page.touchscreen.touchEnd();
+  const expected = before + drag / scale;
+  await s.until(page, (wanted) => Math.abs(Module._web_pointer_y() - wanted) <= 3, 30,
+                `the pointer's height to go from ${before} to about ${expected}`, expected);
+  assert.deepStrictEqual(problems, []);
+  await context.close();
+});
