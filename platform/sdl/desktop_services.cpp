@@ -54,10 +54,11 @@ bool show_system_box(const char* title, const char* text) {
   return display_named() && show_box_keeping_window(title, text, sdl_devices().window) == 0;
 }
 
-// The window surface is shared memory the X server reads directly: it is told where to look.
-void show_window_surface(SDL_Window* window, SDL_Surface*, const SDL_Rect* changed) {
+// The window surface is shared memory the X server reads directly: it is told where to look,
+// place by place, so it copies no pixel between two changed places.
+void show_window_surface(SDL_Window* window, SDL_Surface*, const SDL_Rect* changed, int count) {
   if (changed)
-    SDL_UpdateWindowSurfaceRects(window, changed, 1);
+    SDL_UpdateWindowSurfaceRects(window, changed, count);
   else
     SDL_UpdateWindowSurface(window);
 }

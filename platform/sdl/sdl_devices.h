@@ -70,8 +70,8 @@ void close_frame_log();
 // What the desktop and the browser do differently (desktop_services.cpp here, platform/web there).
 // A modal box with one OK button over the game window; returns once it is closed, false when none can be shown.
 bool show_system_box(const char* title, const char* text);
-// The window's surface brought to the screen: the part `changed`, or all of it (nullptr).
-void show_window_surface(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* changed);
+// The window's surface brought to the screen: the `count` places `changed`, or all of it (nullptr).
+void show_window_surface(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* changed, int count);
 // After every present: sleeps until the monotonic clock reaches this time (in nanoseconds), without
 // waiting busily; a time already passed returns at once.
 void sleep_until(long long monotonic_ns);
