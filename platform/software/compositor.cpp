@@ -33,6 +33,8 @@ struct DrawCommand {
 };
 // Kept drawings past this many are done at the next flip, so a long run holds little.
 constexpr std::size_t MAX_WAITING_DRAWINGS = 1 << 16;
+// Rows of the screen taken together when looking for the drawings over a changed place.
+constexpr int BAND_ROWS = 32;
 
 // What a drawing leaves on the screen, for comparing two lists of them: the same kind, pixels,
 // place, opacity and colour give the same pixels over the same ones.
@@ -83,6 +85,7 @@ struct Compositor {
   std::vector<int> slots, matched, tails, before;
   std::vector<char> kept_on_screen, in_sequence;
   std::vector<ScreenRect> damage;
+  std::vector<int> band_start, band_fill, band_drawings;
   // When composing on demand: the screen's pixels are `screen` with `waiting` drawn over it in
   // order, and the frame shown last is `screen` with the first `shown_count` of them.
   std::vector<DrawCommand> waiting;
@@ -275,37 +278,38 @@ void find_damage(const std::vector<DrawKey>& shown, const std::vector<DrawKey>& 
   for (int i = c.tails.empty() ? -1 : c.tails.back(); i >= 0; i = c.before[std::size_t(i)])
     c.in_sequence[std::size_t(i)] = 1;
   for (std::size_t i = 0; i < next.size(); ++i)
-    if (!c.in_sequence[i]) {
-      if (c.matched[i] >= 0) c.kept_on_screen[std::size_t(c.matched[i])] = 0;
-      damage.push_back(next[i].area);
+    if (!c.in_sequence[i] && c.matched[i] >= 0) c.kept_on_screen[std::size_t(c.matched[i])] = 0;
+  // A sprite that moved a little leaves one place where it was and where it is: one box, when
+  // that box is hardly larger than the two, so no pixel of it is composed twice.
+  c.slots.assign(size, -1);
+  for (std::size_t j = 0; j < shown.size(); ++j) {
+    if (c.kept_on_screen[j]) continue;
+    std::size_t at = std::size_t((shown[j].content + 1) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (c.slots[at] >= 0) at = (at + 1) & mask;
+    c.slots[at] = int(j);
+  }
+  for (std::size_t i = 0; i < next.size(); ++i) {
+    if (c.in_sequence[i]) continue;
+    ScreenRect place = next[i].area;
+    for (std::size_t at = std::size_t((next[i].content + 1) * 0x9E3779B97F4A7C15ull >> 20) & mask; c.slots[at] >= 0;
+         at = (at + 1) & mask) {
+      const std::size_t j = std::size_t(c.slots[at]);
+      if (c.kept_on_screen[j] || shown[j].content != next[i].content || shown[j].kind != next[i].kind) continue;
+      const ScreenRect& a = place;
+      const ScreenRect& b = shown[j].area;
+      const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+      const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+      const ScreenRect box = {left, top, right - left, bottom - top};
+      if (area_of(box) * 4 <= (area_of(a) + area_of(b) - area_of(intersection(a, b))) * 5 + 64) {
+        place = box;
+        c.kept_on_screen[j] = 1;  // its place is in the box
+      }
+      break;
     }
+    damage.push_back(place);
+  }
   for (std::size_t j = 0; j < shown.size(); ++j)
     if (!c.kept_on_screen[j]) damage.push_back(shown[j].area);
-}
-
-// Overlapping places made one where their box is hardly larger, so no pixel is composed twice
-// for a ball over the place it left; scattered small ones stay apart.
-void merge_damage(std::vector<ScreenRect>& damage) {
-  if (damage.size() > 512) return;  // a flood of places: composing some pixels twice is cheaper
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t i = 0; i < damage.size(); ++i)
-      for (std::size_t j = i + 1; j < damage.size(); ++j) {
-        const ScreenRect& a = damage[i];
-        const ScreenRect& b = damage[j];
-        const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-        const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
-        const ScreenRect box = {left, top, right - left, bottom - top};
-        const long long overlap = area_of(intersection(a, b));
-        if (overlap == 0 && !(right - left <= a.width + b.width && bottom - top <= a.height + b.height)) continue;
-        if (area_of(box) * 4 > (area_of(a) + area_of(b) - overlap) * 5 + 64) continue;
-        damage[i] = box;
-        damage[j] = damage.back();
-        damage.pop_back();
-        merged = true;
-        --j;
-      }
-  }
 }
 
 // The screen brought to what `frame` draws, composing only the damage.
@@ -319,27 +323,47 @@ void compose_frame() {
   const ScreenRect whole = {0, 0, c.screen.width, c.screen.height};
   if (c.on_screen_known) {
     find_damage(c.on_screen, c.frame_keys, c.damage);
-    merge_damage(c.damage);
     long long area = 0;
     for (const ScreenRect& r : c.damage) area += area_of(r);
     if (area * 2 > area_of(whole)) c.damage.assign(1, whole);
   } else {
     c.damage.assign(1, whole);
   }
-  for (const ScreenRect& r : c.damage) {
-    if (r.width <= 0 || r.height <= 0) continue;
-    // Nothing under the last opaque drawing that covers the whole place shows there.
-    std::size_t first = 0;
-    for (std::size_t i = c.frame.size(); i > 0; --i) {
-      const DrawCommand& d = c.frame[i - 1];
-      if ((d.kind == DRAW_CLEAR || d.kind == DRAW_OPAQUE) && inside(r, d.area)) {
-        first = i - 1;
-        break;
+  // The drawings that reach each band of rows, in order, so a small place looks only at those.
+  const int bands = (c.screen.height + BAND_ROWS - 1) / BAND_ROWS;
+  c.band_start.assign(std::size_t(bands) + 1, 0);
+  for (const DrawCommand& d : c.frame)
+    for (int b = d.area.y / BAND_ROWS; b <= (d.area.y + d.area.height - 1) / BAND_ROWS; ++b)
+      c.band_start[std::size_t(b) + 1] += 1;
+  for (int b = 0; b < bands; ++b) c.band_start[std::size_t(b) + 1] += c.band_start[std::size_t(b)];
+  c.band_fill.assign(c.band_start.begin(), c.band_start.end() - 1);
+  c.band_drawings.resize(std::size_t(c.band_start.back()));
+  for (std::size_t i = 0; i < c.frame.size(); ++i) {
+    const ScreenRect& a = c.frame[i].area;
+    for (int b = a.y / BAND_ROWS; b <= (a.y + a.height - 1) / BAND_ROWS; ++b)
+      c.band_drawings[std::size_t(c.band_fill[std::size_t(b)]++)] = int(i);
+  }
+  for (const ScreenRect& whole_place : c.damage) {
+    if (whole_place.width <= 0 || whole_place.height <= 0) continue;
+    for (int b = whole_place.y / BAND_ROWS; b <= (whole_place.y + whole_place.height - 1) / BAND_ROWS; ++b) {
+      const ScreenRect r = intersection(whole_place, {0, b * BAND_ROWS, c.screen.width, BAND_ROWS});
+      if (r.height <= 0) continue;
+      const int* drawings = c.band_drawings.data() + c.band_start[std::size_t(b)];
+      const int count = c.band_start[std::size_t(b) + 1] - c.band_start[std::size_t(b)];
+      // Nothing under the last opaque drawing that covers the whole place shows there.
+      int first = 0;
+      for (int k = count; k > 0; --k) {
+        const DrawCommand& d = c.frame[std::size_t(drawings[k - 1])];
+        if ((d.kind == DRAW_CLEAR || d.kind == DRAW_OPAQUE) && inside(r, d.area)) {
+          first = k - 1;
+          break;
+        }
       }
-    }
-    for (std::size_t i = first; i < c.frame.size(); ++i) {
-      const ScreenRect part = intersection(c.frame[i].area, r);
-      if (part.width > 0) draw_part(c.frame[i], part);
+      for (int k = first; k < count; ++k) {
+        const DrawCommand& d = c.frame[std::size_t(drawings[k])];
+        const ScreenRect part = intersection(d.area, r);
+        if (part.width > 0) draw_part(d, part);
+      }
     }
   }
   if (c.damage.size() == 1 && c.damage[0].width == whole.width && c.damage[0].height == whole.height)
