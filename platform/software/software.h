@@ -69,6 +69,14 @@ inline void copy_pixels(uint32_t* to, const uint32_t* from, std::size_t count) {
       to[i] = from[i];
   }
 #else
+  // A changed place's rows are often a few pixels (a star, a ball's edge), where the call to
+  // memcpy costs more than the copy: those go four pixels at a time, inline.
+  if (count <= 32) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) __builtin_memcpy(to + i, from + i, 4 * sizeof(uint32_t));
+    for (; i < count; ++i) to[i] = from[i];
+    return;
+  }
   std::memcpy(to, from, count * sizeof(uint32_t));
 #endif
 }
