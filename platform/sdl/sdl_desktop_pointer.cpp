@@ -97,13 +97,13 @@ void mouse_read_desktop() {
   give_back_pointer();
   take_pending_events();
   const SDL_Rect picture = picture_in_window();
-  const Surface& screen = screen_surface();
+  const int screen_width = platform_screen_width(), screen_height = platform_screen_height();
   desktop.pointer_x = desktop.pointer_y = -1;
   if (desktop.inside && picture.w > 0 && picture.h > 0 && desktop.window_x >= picture.x &&
       desktop.window_y >= picture.y && desktop.window_x < picture.x + picture.w &&
       desktop.window_y < picture.y + picture.h) {
-    desktop.pointer_x = int((long long)(desktop.window_x - picture.x) * screen.width / picture.w);
-    desktop.pointer_y = int((long long)(desktop.window_y - picture.y) * screen.height / picture.h);
+    desktop.pointer_x = int((long long)(desktop.window_x - picture.x) * screen_width / picture.w);
+    desktop.pointer_y = int((long long)(desktop.window_y - picture.y) * screen_height / picture.h);
   }
   desktop.left_at_reading = desktop.left_down || desktop.left_clicked ? 1 : 0;
   desktop.right_at_reading = desktop.right_down || desktop.right_clicked ? 1 : 0;

@@ -271,10 +271,11 @@ bool open_renderer(int width, int height) {
 
 SDL_Rect picture_in_window() {
   SdlDevices& d = sdl_devices();
-  const Surface& screen = screen_surface();
   int width = 0, height = 0;
   if (d.window) SDL_GetWindowSize(d.window, &width, &height);
-  return picture_rect(width, height, screen.width, screen.height, d.window && is_fullscreen(d.window));
+  // The screen's size only: its pixels are not composed for this.
+  return picture_rect(width, height, platform_screen_width(), platform_screen_height(),
+                      d.window && is_fullscreen(d.window));
 }
 
 SdlDevices& sdl_devices() {
