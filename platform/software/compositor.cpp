@@ -34,7 +34,13 @@ struct DrawCommand {
 // Kept drawings past this many are done at the next flip, so a long run holds little.
 constexpr std::size_t MAX_WAITING_DRAWINGS = 1 << 16;
 // Rows of the screen taken together when looking for the drawings over a changed place.
-constexpr int BAND_ROWS = 32;
+constexpr int BAND_ROWS = 16;
+// A drawing that reaches a band, with what the search needs at hand.
+struct BandEntry {
+  ScreenRect area;
+  int index;   // in the frame
+  bool hides;  // opaque: nothing under it shows where it lies
+};
 
 // What a drawing leaves on the screen, for comparing two lists of them: the same kind, pixels,
 // place, opacity and colour give the same pixels over the same ones.
@@ -85,7 +91,8 @@ struct Compositor {
   std::vector<int> slots, matched, tails, before;
   std::vector<char> kept_on_screen, in_sequence;
   std::vector<ScreenRect> damage;
-  std::vector<int> band_start, band_fill, band_drawings;
+  std::vector<int> band_start, band_fill;
+  std::vector<BandEntry> band_drawings;
   // When composing on demand: the screen's pixels are `screen` with `waiting` drawn over it in
   // order, and the frame shown last is `screen` with the first `shown_count` of them.
   std::vector<DrawCommand> waiting;
@@ -340,29 +347,27 @@ void compose_frame() {
   c.band_drawings.resize(std::size_t(c.band_start.back()));
   for (std::size_t i = 0; i < c.frame.size(); ++i) {
     const ScreenRect& a = c.frame[i].area;
+    const bool hides = c.frame[i].kind == DRAW_CLEAR || c.frame[i].kind == DRAW_OPAQUE;
     for (int b = a.y / BAND_ROWS; b <= (a.y + a.height - 1) / BAND_ROWS; ++b)
-      c.band_drawings[std::size_t(c.band_fill[std::size_t(b)]++)] = int(i);
+      c.band_drawings[std::size_t(c.band_fill[std::size_t(b)]++)] = {a, int(i), hides};
   }
   for (const ScreenRect& whole_place : c.damage) {
     if (whole_place.width <= 0 || whole_place.height <= 0) continue;
     for (int b = whole_place.y / BAND_ROWS; b <= (whole_place.y + whole_place.height - 1) / BAND_ROWS; ++b) {
       const ScreenRect r = intersection(whole_place, {0, b * BAND_ROWS, c.screen.width, BAND_ROWS});
       if (r.height <= 0) continue;
-      const int* drawings = c.band_drawings.data() + c.band_start[std::size_t(b)];
+      const BandEntry* drawings = c.band_drawings.data() + c.band_start[std::size_t(b)];
       const int count = c.band_start[std::size_t(b) + 1] - c.band_start[std::size_t(b)];
       // Nothing under the last opaque drawing that covers the whole place shows there.
       int first = 0;
-      for (int k = count; k > 0; --k) {
-        const DrawCommand& d = c.frame[std::size_t(drawings[k - 1])];
-        if ((d.kind == DRAW_CLEAR || d.kind == DRAW_OPAQUE) && inside(r, d.area)) {
+      for (int k = count; k > 0; --k)
+        if (drawings[k - 1].hides && inside(r, drawings[k - 1].area)) {
           first = k - 1;
           break;
         }
-      }
       for (int k = first; k < count; ++k) {
-        const DrawCommand& d = c.frame[std::size_t(drawings[k])];
-        const ScreenRect part = intersection(d.area, r);
-        if (part.width > 0) draw_part(d, part);
+        const ScreenRect part = intersection(drawings[k].area, r);
+        if (part.width > 0) draw_part(c.frame[std::size_t(drawings[k].index)], part);
       }
     }
   }
