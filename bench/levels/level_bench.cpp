@@ -60,9 +60,10 @@ LevelDescription largest_level() {
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Seconds a frame of the scripted player's play takes with every frame drawn, and the whole
-// back buffer copied at each flip to keep the frame shown.
-double seconds_per_frame_drawn_and_copied(const LevelDescription& level, int frames) {
+// Seconds a frame of the scripted player's play takes with every frame drawn, and, when asked,
+// the whole back buffer copied at each flip to keep the frame shown (without it, the flip keeps
+// the frame shown as the window's present does, from the places that changed).
+double seconds_per_frame_drawn(const LevelDescription& level, int frames, bool copied_whole) {
   headless_reset();
   reset_game_state();
   std::ofstream("nivo1.zor", std::ios::binary) << write_level(level);
@@ -75,7 +76,7 @@ double seconds_per_frame_drawn_and_copied(const LevelDescription& level, int fra
       steer_player(aim);
       const int flips = bench().flips;
       run_pass();
-      if (bench().flips != flips) kept = screen_surface();
+      if (copied_whole && bench().flips != flips) kept = screen_surface();
       bench().sounds.clear();
       bench().random_requests.clear();
       bench().waits.clear();
@@ -143,7 +144,8 @@ int main(int argc, char** argv) {
   std::sscanf(report.findings.back().c_str(), "play: cleared in %d", &frames);
   std::sscanf(report.findings.back().c_str(), "not cleared: after %d", &frames);
   constexpr int BOUNDED_FRAMES = 1000;
-  const double drawn = seconds_per_frame_drawn_and_copied(largest, BOUNDED_FRAMES);
+  const double drawn = seconds_per_frame_drawn(largest, BOUNDED_FRAMES, true);
+  const double composed = seconds_per_frame_drawn(largest, BOUNDED_FRAMES, false);
   std::printf("check of the largest level (4096 x 4096, 1001 bricks of 127 x 127): %s\n",
               report.findings.back().c_str());
   std::printf("  the check, drawing nothing:                             %8.2f s (%d frames, %.1f us a frame)\n",
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
       "times %d)\n",
       drawn * frames, drawn * 1e6, BOUNDED_FRAMES, frames);
   std::printf("  ratio:                                                  %8.1f x\n", drawn * frames / check_seconds);
+  std::printf("  a play frame drawn as the window draws it (no whole copy): %.1f us a frame over %d frames\n",
+              composed * 1e6, BOUNDED_FRAMES);
   std::filesystem::current_path(game_folder);
   std::filesystem::remove_all(scratch);
   return 0;

@@ -7,6 +7,8 @@
 # per 10 s, their ratio, the frame rate and the spread of the frame intervals; then the peak
 # memory of both and the time from launch to the thanks box.
 # Usage: present_bench.sh [PATH_TO_PAVOLTA [PATH_TO_PRESENT_FLOOR]]  (default: build/...)
+# PAVOLTA_BENCH_LEVEL=N plays bundled level N (default 1); PAVOLTA_XVFB_SCREEN=3840x2160 gives
+# both displays that size (fullscreen then fills it).
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,9 +21,10 @@ seconds=10
 
 # The first bundled level when the game has one beside it (its backdrop is found there too),
 # else a plain level of a row of bricks.
-level=$(dirname "$game_binary")/nivo1.zor
+level=$(dirname "$game_binary")/nivo${PAVOLTA_BENCH_LEVEL:-1}.zor
 [ -f "$level" ] || level=""
 session_begin "$game_binary" $level
+[ -n "$level" ] && cp "$(dirname "$game_binary")"/fond* "$GAME_DIR/" 2>/dev/null
 GAME_DISPLAY=$DISPLAY
 GAME_XVFB=$XVFB_PID
 export PAVOLTA_FRAME_LOG="$WORK/game-frames.log"
@@ -35,7 +38,7 @@ start_wm() { command -v openbox >/dev/null && { DISPLAY=$1 openbox --sm-disable 
 start_wm "$GAME_DISPLAY"
 
 # The floor on a display of its own.
-Xvfb -displayfd 6 -screen 0 1280x1024x24 -noreset -nolisten tcp 6>"$WORK/floor-display" >/dev/null 2>&1 &
+Xvfb -displayfd 6 -screen 0 "${PAVOLTA_XVFB_SCREEN:-1280x1024}x24" -noreset -nolisten tcp 6>"$WORK/floor-display" >/dev/null 2>&1 &
 FLOOR_XVFB=$!
 floor_display_ready() { [ -s "$WORK/floor-display" ]; }
 poll 30 floor_display_ready || fail "the floor's Xvfb did not start"
@@ -112,7 +115,7 @@ measure "in play, stretched to 1024 x 768"
 if [ ${#WM_PIDS[@]} -gt 0 ]; then
   hold_key F11
   sleep 1
-  measure "in play, fullscreen (1280 x 1024, picture 1280 x 947 between bars)"
+  measure "in play, fullscreen (${PAVOLTA_XVFB_SCREEN:-1280x1024} screen, the picture as large as it fits between bars)"
   hold_key F11
 else
   echo "== fullscreen: not measured (openbox is not installed)"

@@ -32,10 +32,11 @@ int show_box_keeping_window(const char* title, const char* text, SDL_Window* win
   return answer;
 }
 
-// The window surface is shared memory the X server (or the Windows desktop) reads directly: it is told where to look.
-void show_window_surface(SDL_Window* window, SDL_Surface*, const SDL_Rect* changed) {
+// The window surface is shared memory the X server reads directly: it is told where to look,
+// place by place, so it copies no pixel between two changed places.
+void show_window_surface(SDL_Window* window, SDL_Surface*, const SDL_Rect* changed, int count) {
   if (changed)
-    SDL_UpdateWindowSurfaceRects(window, changed, 1);
+    SDL_UpdateWindowSurfaceRects(window, changed, count);
   else
     SDL_UpdateWindowSurface(window);
 }

@@ -133,7 +133,10 @@ void mouse_read_desktop() {
   give_back_pointer();
   take_pending_events();
   const SDL_Rect picture = picture_in_window();
-  const Surface& screen = screen_surface();
+  // The screen's size only: its pixels are not composed for this.
+  Surface screen;
+  screen.width = platform_screen_width();
+  screen.height = platform_screen_height();
   take_step();  // the reading's own place ends the path
   desktop.steps_at_reading.clear();
   for (const WindowStep& step : desktop.steps) desktop.steps_at_reading.push_back(in_picture(step, picture, screen));

@@ -89,8 +89,8 @@ int show_box_keeping_window(const char* title, const char* text, SDL_Window* win
 // there; desktop_window.cpp is the two desktops' own; the font is text_lines.h's default_font_file).
 // A modal box with one OK button over the game window; returns once it is closed, false when none can be shown.
 bool show_system_box(const char* title, const char* text);
-// The window's surface brought to the screen: the part `changed`, or all of it (nullptr).
-void show_window_surface(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* changed);
+// The window's surface brought to the screen: the `count` places `changed`, or all of it (nullptr).
+void show_window_surface(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* changed, int count);
 // After every present: sleeps until the monotonic clock reaches this time (in nanoseconds), without
 // waiting busily; a time already passed returns at once.
 void sleep_until(long long monotonic_ns);

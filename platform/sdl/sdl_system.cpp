@@ -37,6 +37,7 @@ void show_passing_box(const char* title, const char* text) {
     return;
   }
   const std::vector<uint32_t> kept = screen.pixels;
+  begin_drawing_over_screen();
   // Over the frame the player saw last, not over the one the game was drawing when the box came
   // (a frame abandoned for the next level shows no ball, no paddle).
   const Surface& last = last_frame_shown();
@@ -62,6 +63,7 @@ void show_passing_box(const char* title, const char* text) {
     SDL_Delay(20);
   }
   screen.pixels = kept;
+  end_drawing_over_screen();
   d.window_changed = true;  // the next flip covers the box again, wherever the frame changed
 }
 

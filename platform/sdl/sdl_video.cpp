@@ -171,18 +171,9 @@ void copy_row(SurfaceLayout layout, uint32_t* to, const uint32_t* from, std::siz
     copy_pixels(to, from, count);
 }
 
-// The smallest rectangle holding both.
-SDL_Rect rect_union(const SDL_Rect& a, const SDL_Rect& b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-  const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
-  return {left, top, right - left, bottom - top};
-}
-
-// One copy of the back buffer into the window's surface, then the screen is given the part that
-// changed: only where the picture changed, unless the surface is new or was uncovered, when the
-// bars go too.
+// One copy of the back buffer into the window's surface, then the screen is told each place that
+// changed on its own (a ball and a paddle far apart are two small places, not one large box):
+// only where the picture changed, unless the surface is new or was uncovered, when the bars go too.
 void present_to_window_surface(const Surface& screen) {
   SdlDevices& d = sdl_devices();
   // Got every time: SDL makes a new one after a resize or a fullscreen change, and the old one
@@ -207,25 +198,27 @@ void present_to_window_surface(const Surface& screen) {
   const std::vector<ScreenRect>* changes =
       d.window_changed || layout == LAYOUT_OTHER ? nullptr : screen_changes_since_shown();
   const ScreenRect whole_screen = {0, 0, screen.width, screen.height};
-  SDL_Rect written = {0, 0, 0, 0};
+  static std::vector<SDL_Rect> written;  // only the present uses it, from the thread that draws
+  written.clear();
   if (layout != LAYOUT_OTHER && picture.w == screen.width && picture.h == screen.height) {
     // Pixel for pixel.
     for (const ScreenRect& r : changes ? *changes : std::vector<ScreenRect>{whole_screen}) {
       for (int row = r.y; row < r.y + r.height; ++row)
         copy_row(layout, origin + std::size_t(row) * pitch + r.x, &screen.pixels[std::size_t(row) * screen.width + r.x],
                  std::size_t(r.width));
-      written = rect_union(written, {picture.x + r.x, picture.y + r.y, r.width, r.height});
+      written.push_back({picture.x + r.x, picture.y + r.y, r.width, r.height});
     }
   } else if (layout != LAYOUT_OTHER) {
     // Filtered, and again only where the picture changed.
     const ScreenRect whole_picture = {0, 0, picture.w, picture.h};
     const auto stretch = [&](const ScreenRect& r) {
+      if (r.width <= 0 || r.height <= 0) return;
       stretch_linear(screen, origin, pitch, picture.w, picture.h, r);
       if (layout == LAYOUT_CANVAS)
         for (int row = r.y; row < r.y + r.height; ++row)
           copy_as_canvas(origin + std::size_t(row) * pitch + r.x, origin + std::size_t(row) * pitch + r.x,
                          std::size_t(r.width));
-      written = rect_union(written, {picture.x + r.x, picture.y + r.y, r.width, r.height});
+      written.push_back({picture.x + r.x, picture.y + r.y, r.width, r.height});
     };
     if (!changes) {
       stretch(whole_picture);
@@ -236,12 +229,12 @@ void present_to_window_surface(const Surface& screen) {
   } else {
     SDL_Rect shown = picture;
     SDL_BlitScaled(view, nullptr, target, &shown);  // another pixel format: SDL converts as it goes
-    written = picture;
+    written.push_back(picture);
   }
   if (d.window_changed)
-    show_window_surface(d.window, target, nullptr);
-  else if (written.w > 0 && written.h > 0)
-    show_window_surface(d.window, target, &written);
+    show_window_surface(d.window, target, nullptr, 0);
+  else if (!written.empty())
+    show_window_surface(d.window, target, written.data(), int(written.size()));
   d.window_changed = false;
 }
 
@@ -294,10 +287,11 @@ bool open_renderer(int width, int height) {
 
 SDL_Rect picture_in_window() {
   SdlDevices& d = sdl_devices();
-  const Surface& screen = screen_surface();
   int width = 0, height = 0;
   if (d.window) SDL_GetWindowSize(d.window, &width, &height);
-  return picture_rect(width, height, screen.width, screen.height, window_shows_fullscreen(d.window));
+  // The screen's size only: its pixels are not composed for this.
+  return picture_rect(width, height, platform_screen_width(), platform_screen_height(),
+                      window_shows_fullscreen(d.window));
 }
 
 SdlDevices& sdl_devices() {

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,7 +24,9 @@ constexpr std::size_t MAX_KEPT_LINES = 512;
 
 struct RenderedLine {
   int width = 0, height = 0;
-  std::vector<uint8_t> coverage;  // glyph coverage 0..255, row-major
+  // Glyph coverage 0..255 in each pixel, shared with the frames that show it; its own number.
+  std::shared_ptr<Surface> coverage;
+  uint64_t content = 0;
 };
 
 struct TextDevice {
@@ -63,11 +66,15 @@ const RenderedLine* rendered_line(const std::string& utf8_text) {
     if (argb) {
       line.width = argb->w;
       line.height = argb->h;
-      line.coverage.resize(std::size_t(line.width) * line.height);
+      line.coverage = std::make_shared<Surface>();
+      line.coverage->width = line.width;
+      line.coverage->height = line.height;
+      line.coverage->pixels.resize(std::size_t(line.width) * line.height);
+      line.content = new_content_number();
       SDL_LockSurface(argb);
       for (int y = 0; y < line.height; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < line.width; ++x) line.coverage[std::size_t(y) * line.width + x] = uint8_t(row[x] >> 24);
+        for (int x = 0; x < line.width; ++x) line.coverage->pixels[std::size_t(y) * line.width + x] = row[x] >> 24;
       }
       SDL_UnlockSurface(argb);
       SDL_FreeSurface(argb);
@@ -76,16 +83,17 @@ const RenderedLine* rendered_line(const std::string& utf8_text) {
   return &text.lines.emplace(utf8_text, std::move(line)).first->second;
 }
 
-void blend_line(const RenderedLine& line, Surface& screen, int x, int y, uint32_t colour) {
+// A line blended straight onto a picture that is not the back buffer (the replay viewer's).
+void blend_line(const RenderedLine& line, Surface& target, int x, int y, uint32_t colour) {
   const int left = std::max(0, -x), top = std::max(0, -y);
-  const int right = std::min(line.width, screen.width - x), bottom = std::min(line.height, screen.height - y);
+  const int right = std::min(line.width, target.width - x), bottom = std::min(line.height, target.height - y);
   for (int row = top; row < bottom; ++row) {
-    const uint8_t* coverage = &line.coverage[std::size_t(row) * line.width];
-    uint32_t* target = &screen.pixels[std::size_t(y + row) * screen.width + x];
+    const uint32_t* coverage = &line.coverage->pixels[std::size_t(row) * line.width];
+    uint32_t* pixels = &target.pixels[std::size_t(y + row) * target.width + x];
     for (int col = left; col < right; ++col) {
       const uint32_t a = coverage[col];
       if (a == 0) continue;
-      target[col] = blend_pixel(colour, target[col], a);
+      pixels[col] = blend_pixel(colour, pixels[col], a);
     }
   }
 }
@@ -104,9 +112,9 @@ void draw_text_line(int x, int y, uint32_t colour, const std::string& utf8_text)
     text.tried = true;
     text.font = open_font();
   }
-  if (!text.font || utf8_text.empty() || screen_surface().width == 0) return;
+  if (!text.font || utf8_text.empty() || platform_screen_width() == 0) return;
   const RenderedLine* line = rendered_line(utf8_text);
-  if (line->width > 0) blend_line(*line, screen_for_drawing(x, y, line->width, line->height), x, y, colour);
+  if (line->width > 0 && line->coverage) draw_coverage(line->coverage, line->content, x, y, colour);
 }
 
 int draw_text_line_on(Surface& target, int x, int y, uint32_t colour, const std::string& utf8_text) {
@@ -116,6 +124,6 @@ int draw_text_line_on(Surface& target, int x, int y, uint32_t colour, const std:
   }
   if (!text.font || utf8_text.empty() || target.width == 0) return 0;
   const RenderedLine* line = rendered_line(utf8_text);
-  if (line->width > 0) blend_line(*line, target, x, y, colour);
+  if (line->width > 0 && line->coverage) blend_line(*line, target, x, y, colour);
   return line->width;
 }

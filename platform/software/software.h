@@ -70,6 +70,14 @@ inline void copy_pixels(uint32_t* to, const uint32_t* from, std::size_t count) {
       to[i] = from[i];
   }
 #else
+  // A changed place's rows are often a few pixels (a star, a ball's edge), where the call to
+  // memcpy costs more than the copy: those go four pixels at a time, inline.
+  if (count <= 32) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) __builtin_memcpy(to + i, from + i, 4 * sizeof(uint32_t));
+    for (; i < count; ++i) to[i] = from[i];
+    return;
+  }
   std::memcpy(to, from, count * sizeof(uint32_t));
 #endif
 }
@@ -113,8 +121,14 @@ inline void copy_surface(Surface& to, const Surface& from) {
 
 // The back buffer (empty until the screen is opened), every drawing asked for done; for reading.
 Surface& screen_surface();
-// The back buffer for a drawing of its own at this place (which the compositor then knows to put back).
-Surface& screen_for_drawing(int x, int y, int width, int height);
+// A line of text: glyph coverage 0..255 (in each pixel of `coverage`) blended in one colour at
+// (x, y). `content` is a number from new_content_number() that these coverage pixels alone have.
+void draw_coverage(const std::shared_ptr<const Surface>& coverage, uint64_t content, int x, int y, uint32_t colour);
+uint64_t new_content_number();
+// Between these, drawings and writes go straight onto the back buffer, outside the frame (a box
+// drawn over the last frame for a moment); after them the next frame is composed whole.
+void begin_drawing_over_screen();
+void end_drawing_over_screen();
 // The places whose pixels may differ from the last frame shown, or nullptr when the whole screen may.
 const std::vector<ScreenRect>* screen_changes_since_shown();
 // The present has shown the whole back buffer: the changes start afresh.

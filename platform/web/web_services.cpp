@@ -3,6 +3,7 @@
 // back to the browser, and the program "lives" in the folder the page's data is mounted on.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -149,18 +150,28 @@ void hold_replayed_frame(long long frame) {
   while (page_still_holds_frame(int(frame))) emscripten_sleep(BOX_POLL_MS);
 }
 
-void show_window_surface(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* changed) {
+void show_window_surface(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* changed, int count) {
   // SDL's way for a surface laid out otherwise.
   const Uint32 format = surface->format->format;
   if ((format != SDL_PIXELFORMAT_XBGR8888 && format != SDL_PIXELFORMAT_ABGR8888) || surface->pitch != surface->w * 4) {
     if (changed)
-      SDL_UpdateWindowSurfaceRects(window, changed, 1);
+      SDL_UpdateWindowSurfaceRects(window, changed, count);
     else
       SDL_UpdateWindowSurface(window);
     return;
   }
-  const SDL_Rect all = {0, 0, surface->w, surface->h};
-  const SDL_Rect& r = changed ? *changed : all;
+  // The canvas takes one box around the changed places.
+  SDL_Rect r = {0, 0, surface->w, surface->h};
+  if (changed && count > 0) {
+    int left = changed[0].x, top = changed[0].y, right = left + changed[0].w, bottom = top + changed[0].h;
+    for (int i = 1; i < count; ++i) {
+      left = std::min(left, changed[i].x);
+      top = std::min(top, changed[i].y);
+      right = std::max(right, changed[i].x + changed[i].w);
+      bottom = std::max(bottom, changed[i].y + changed[i].h);
+    }
+    r = {left, top, right - left, bottom - top};
+  }
   page_show_pixels(surface->pixels, surface->w, surface->h, r.x, r.y, r.w, r.h);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::string> shipped_levels() {
   std::vector<std::string> paths;
-  for (const std::string folder : {std::string(GAME_FOLDER), std::string(GAME_FOLDER) + "/sets/eclair"})
+  for (const std::string& folder : {std::string(GAME_FOLDER), std::string(GAME_FOLDER) + "/sets/eclair"})
     for (int n = 1; std::filesystem::exists(folder + "/nivo" + std::to_string(n) + ".zor"); ++n)
       paths.push_back(folder + "/nivo" + std::to_string(n) + ".zor");
   return paths;

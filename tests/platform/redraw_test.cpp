@@ -247,3 +247,188 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StretchTest,
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A scene that mostly stands still, as play does: bricks that stay, a few things that move, come,
+// go, change order, opacity or pixels, texts, a backdrop loaded anew, frames drawn over the last
+// one and a screen read halfway through a frame. The compositor composes only where its drawings
+// differ from the last frame's; after every frame the screen, the frame the flip kept and what a
+// present copying only the changed places shows must all be the full redraw, pixel for pixel.
+struct SceneItem {
+  int kind;  // 0 opaque sprite, 1 translucent sprite, 2 text
+  int number, x, y, opacity;
+  uint32_t colour;
+};
+
+// Coverage blended as the text lines are, done over the whole of a surface.
+void blend_coverage_whole(const Surface& coverage, Surface& target, int x, int y, uint32_t colour) {
+  for (int row = 0; row < coverage.height; ++row)
+    for (int col = 0; col < coverage.width; ++col) {
+      const int tx = x + col, ty = y + row;
+      if (tx < 0 || ty < 0 || tx >= target.width || ty >= target.height) continue;
+      const uint32_t a = coverage.pixels[std::size_t(row) * coverage.width + col];
+      uint32_t& t = target.pixels[std::size_t(ty) * target.width + tx];
+      if (a != 0) t = blend_pixel(colour, t, a);
+    }
+}
+
+TEST(DamageTest, AStandingSceneComposedWhereItChangedIsTheFullRedrawEveryFrame) {
+  constexpr int W = 96, H = 72, SPRITES = 12;
+  headless_reset();
+  platform_open_screen(W, H);
+  std::mt19937 chance(29);
+  auto roll = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(chance); };
+  auto paint = [&](int n) {
+    const int w = sprite_surface(n)->width, h = sprite_surface(n)->height;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        sprite_fill_rect(n, x, y, 1, 1, roll(0, 3) == 0 ? 0 : roll(1, 255), roll(0, 255), roll(0, 255));
+  };
+  for (int n = 0; n < SPRITES; ++n) {
+    ASSERT_EQ(sprite_create(n, 2 + n % 5 * 4, 1 + n % 4 * 5), 1);
+    paint(n);
+    sprite3d_create(100 + n, n);
+  }
+  std::vector<std::shared_ptr<Surface>> lines;
+  std::vector<uint64_t> line_numbers;
+  for (int n = 0; n < 3; ++n) {
+    auto line = std::make_shared<Surface>();
+    line->width = 20 + 7 * n;
+    line->height = 9;
+    for (int i = 0; i < line->width * line->height; ++i)
+      line->pixels.push_back(uint32_t(roll(0, 2) ? 0 : roll(1, 255)));
+    lines.push_back(line);
+    line_numbers.push_back(new_content_number());
+  }
+  const auto backdrop_bmp = [&](int seed) { return patterned_bmp(W + 6, H + 2, seed); };
+  auto bmp = backdrop_bmp(1);
+  ASSERT_GT(picture_register_bmp(BACKDROP, bmp.data(), bmp.size()), 0);
+
+  std::vector<SceneItem> scene;
+  auto new_item = [&]() {
+    const int kind = roll(0, 9) == 0 ? 2 : roll(0, 3) == 0 ? 1 : 0;
+    return SceneItem{
+        kind,         kind == 2 ? roll(0, 2) : roll(0, SPRITES - 1), roll(-15, W),
+        roll(-12, H), roll(0, 4) == 0 ? 255 : roll(40, 220),         rgb(roll(0, 255), roll(0, 255), roll(0, 255))};
+  };
+  for (int i = 0; i < 40; ++i) scene.push_back(new_item());
+  Surface expected{W, H, std::vector<uint32_t>(std::size_t(W) * H, 0)};
+  Surface shown = expected;  // what a present copying only the changed places shows
+  bool backdrop = true;
+  int backdrop_x = -3;
+  uint32_t clear = 0;
+  long long composed = 0, redrawn = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    // What changes between frames: a handful of things, often nothing at all.
+    const int changes = roll(0, 2) == 0 ? 0 : roll(1, 4);
+    for (int k = 0; k < changes; ++k) {
+      const std::size_t i = std::size_t(roll(0, int(scene.size()) - 1));
+      switch (roll(0, 11)) {
+        case 0:
+          scene[i].x += roll(-3, 3);
+          scene[i].y += roll(-3, 3);
+          break;
+        case 1:
+          scene.erase(scene.begin() + std::ptrdiff_t(i));
+          break;
+        case 2:
+          scene.insert(scene.begin() + std::ptrdiff_t(i), new_item());
+          break;
+        case 3:
+          std::swap(scene[i], scene[std::size_t(roll(0, int(scene.size()) - 1))]);
+          break;
+        case 4:  // the next translucent drawing, where the opacity shows
+          for (std::size_t j = i; j < scene.size(); ++j)
+            if (scene[j].kind == 1) {
+              scene[j].opacity = roll(0, 255);
+              break;
+            }
+          break;
+        case 5:
+          if (scene[i].kind != 2) paint(scene[i].number);
+          break;
+        case 6:
+          scene[i].colour = rgb(roll(0, 255), 0, roll(0, 255));
+          break;
+        case 7:  // the same drawing twice
+          scene.push_back(scene[i]);
+          break;
+        case 8:
+          if (roll(0, 5) == 0) backdrop = !backdrop;
+          break;
+        case 9:
+          if (roll(0, 5) == 0) {
+            bmp = backdrop_bmp(frame);
+            ASSERT_GT(picture_register_bmp(BACKDROP, bmp.data(), bmp.size()), 0);
+          }
+          break;
+        case 10:
+          if (roll(0, 5) == 0) backdrop_x = roll(-6, 0);
+          break;
+        default:
+          if (roll(0, 5) == 0) clear = rgb(roll(0, 255), roll(0, 255), 0);
+          break;
+      }
+      if (scene.empty()) scene.push_back(new_item());
+    }
+    const bool over_last = roll(0, 30) == 0;  // as after a lost ball: no clear
+    const long long before = compose_counts().pixels_composed;
+    if (!over_last) {
+      redrawn += (long long)W * H * (backdrop ? 2 : 1);
+      platform_clear_screen(int(clear >> 16), int(clear >> 8 & 255), int(clear & 255));
+      expected.pixels.assign(std::size_t(W) * H, clear);
+      if (backdrop) {
+        picture_draw(picture_handle(BACKDROP), backdrop_x, -1);
+        blit_opaque(*picture_surface(BACKDROP), expected, backdrop_x, -1);
+      }
+    }
+    const std::size_t read_at = roll(0, 8) == 0 ? std::size_t(roll(0, int(scene.size()))) : scene.size() + 1;
+    for (std::size_t i = 0; i < scene.size(); ++i) {
+      if (i == read_at) {
+        ASSERT_EQ(screen_surface().pixels, expected.pixels) << "frame " << frame << ", halfway";
+      }
+      const SceneItem& item = scene[i];
+      const Surface& source = item.kind == 2 ? *lines[std::size_t(item.number)] : *sprite_surface(item.number);
+      redrawn += (long long)std::max(0, std::min(W, item.x + source.width) - std::max(0, item.x)) *
+                 std::max(0, std::min(H, item.y + source.height) - std::max(0, item.y));
+      if (item.kind == 0) {
+        sprite_draw(item.number, item.x, item.y);
+        blit_opaque(*sprite_surface(item.number), expected, item.x, item.y);
+      } else if (item.kind == 1) {
+        sprite3d_draw(100 + item.number, item.x, item.y, item.opacity);
+        blit_translucent(*sprite_surface(item.number), expected, item.x, item.y, item.opacity);
+      } else {
+        draw_coverage(lines[std::size_t(item.number)], line_numbers[std::size_t(item.number)], item.x, item.y,
+                      item.colour);
+        blend_coverage_whole(*lines[std::size_t(item.number)], expected, item.x, item.y, item.colour);
+      }
+    }
+    ASSERT_EQ(screen_surface().pixels, expected.pixels) << "frame " << frame;
+    composed += compose_counts().pixels_composed - before;
+    const std::vector<ScreenRect>* changes_shown = screen_changes_since_shown();
+    if (!changes_shown) {
+      shown.pixels = screen_surface().pixels;
+    } else {
+      for (const ScreenRect& r : *changes_shown)
+        for (int row = r.y; row < r.y + r.height; ++row)
+          for (int x = r.x; x < r.x + r.width; ++x)
+            shown.pixels[std::size_t(row) * W + x] = screen_surface().pixels[std::size_t(row) * W + x];
+    }
+    platform_flip();  // keeps the shown frame from the same changed places, then they start afresh
+    ASSERT_EQ(shown.pixels, expected.pixels) << "frame " << frame << ": the changed places miss a change";
+    ASSERT_EQ(shown_frame().pixels, expected.pixels) << "frame " << frame;
+    if (roll(0, 60) == 0) {  // a box over the frame for a moment, then the frame back as it was
+      const std::vector<uint32_t> kept = screen_surface().pixels;
+      begin_drawing_over_screen();
+      sprite_draw(0, 5, 5);
+      draw_coverage(lines[0], line_numbers[0], 10, 10, rgb(255, 255, 255));
+      screen_surface().pixels = kept;
+      end_drawing_over_screen();
+    }
+  }
+  // The point of it: far fewer pixels composed than redrawing every frame.
+  EXPECT_LT(composed * 3, redrawn) << composed << " pixels composed, " << redrawn << " for redrawing every frame";
+}
+
+}  // namespace

@@ -22,7 +22,7 @@ class StoppedReplay : public GameTest {
 };
 
 TEST_F(StoppedReplay, TheKeptFrameIsTheOneItsNumberNamesAndAStopShowsNoFurther) {
-  for (const std::string name : {"window-nivo1.pavrec", "nivo1-lost-ball.pavrec"}) {
+  for (const char* name : {"window-nivo1.pavrec", "nivo1-lost-ball.pavrec"}) {
     const std::string bytes = read_file(KEPT + "/" + name);
     const ReplayReport whole = replay_recording(bytes, 1);
     ASSERT_FALSE(whole.refused) << name << ": " << whole.message;

@@ -83,6 +83,36 @@ TEST_F(ReplayTest, ScriptedGameOverThreeBundledLevelsReplaysFrameForFrame) {
   EXPECT_LT(fs::file_size(RECORDING), 12 * record.digests.size());
 }
 
+// The window's frames are composed only where they changed since the last one; the replay
+// composes each frame it gives from its drawings alone, from the clear up. Over real play of
+// bundled levels taken out of order (many bricks, power-ups and missiles, atoms repainted every
+// frame, lost balls, levels changing), every frame of the one is every pixel of the other.
+TEST_F(ReplayTest, FramesComposedWhereTheyChangedAreTheFullRedrawsOverRealPlay) {
+  const int levels[] = {16, 9};
+  for (int n : levels)
+    if (!fs::exists(fs::path(BUNDLED_LEVEL_DIR) / ("nivo" + std::to_string(n) + ".zor")))
+      GTEST_SKIP() << "no bundled levels in this build";
+  copy_bundled_levels(0);
+  for (std::size_t i = 0; i < std::size(levels); ++i)
+    fs::copy_file(fs::path(BUNDLED_LEVEL_DIR) / ("nivo" + std::to_string(levels[i]) + ".zor"),
+                  "nivo" + std::to_string(i + 1) + ".zor", fs::copy_options::overwrite_existing);
+  ScriptedGame script;
+  script.lose_ball_after = 900;
+  script.levels_to_reach = int(std::size(levels));
+  script.frames_in_last_level = 1500;
+  const GameRecord record = record_scripted_game(RECORDING, script);
+  ASSERT_TRUE(record.finished);
+  ASSERT_EQ(record.levels.size(), std::size(levels) + 1) << testing::PrintToString(record.levels);
+  EXPECT_EQ(record.levels[1].balls_lost, 1);
+  EXPECT_TRUE(record.capsule_fell);
+  EXPECT_TRUE(record.power_up_caught);
+  const ReplayReport report = replay_recording(read_file(RECORDING), 1);
+  ASSERT_FALSE(report.refused) << report.message;
+  ASSERT_EQ(report.digests.size(), record.digests.size());
+  for (std::size_t i = 0; i < record.digests.size(); ++i)
+    ASSERT_EQ(report.digests[i], record.digests[i]) << "frame " << i + 1 << " differs";
+}
+
 // A short game on a small level made here, with PageUp held for a while.
 ScriptedGame short_game() {
   ScriptedGame script;

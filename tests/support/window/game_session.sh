@@ -60,7 +60,7 @@ poll() {
 
 # Xvfb picks a free display number itself, so runs side by side never share one.
 start_display() {
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -noreset -nolisten tcp 5>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 5 -screen 0 "${PAVOLTA_XVFB_SCREEN:-1280x1024}x24" -noreset -nolisten tcp 5>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   display_ready() { [ -s "$WORK/display" ] && kill -0 "$XVFB_PID" 2>/dev/null; }
   poll 30 display_ready || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
