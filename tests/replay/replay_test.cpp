@@ -688,7 +688,8 @@ TEST_F(ReplayTest, FilesUnpackingPastTheLimitAreRefusedInTheMemoryOfAPlainReplay
 
   // Half of one file unpacked: room for a plain replay, none for the bomb's files (a sanitized tool,
   // whose sanitizer alone takes terabytes of address space, is not held).
-#if defined(PAVOLTA_SANITIZED)
+#if defined(PAVOLTA_SANITIZED) || defined(PAVOLTA_EMULATED)
+  // A sanitizer's shadow memory, or an emulator's own translation buffer, does not fit the bound.
   const long limit_kilobytes = 0;
 #else
   const long limit_kilobytes = long(FILE_READ_LIMIT / 2 / 1024);
