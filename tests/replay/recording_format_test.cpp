@@ -80,8 +80,12 @@ void expect_same(const Record& read, const Record& written) {
     EXPECT_EQ(read.compressed, written.compressed);
   }
   EXPECT_EQ(read.setting, written.setting);
-  if (written.tag == TAG_SETTING_OPENED) EXPECT_EQ(read.setting_present, written.setting_present);
-  if (written.tag == TAG_EXISTS || written.tag == TAG_FOLDER) EXPECT_EQ(read.answer, written.answer);
+  if (written.tag == TAG_SETTING_OPENED) {
+    EXPECT_EQ(read.setting_present, written.setting_present);
+  }
+  if (written.tag == TAG_EXISTS || written.tag == TAG_FOLDER) {
+    EXPECT_EQ(read.answer, written.answer);
+  }
 }
 
 TEST(RecordingFormat, EveryRecordReadsBackAsItWasWritten) {
