@@ -160,7 +160,11 @@ bool take_viewer_event(const SDL_Event& event) {
     const int window_y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
     const bool inside = to_picture(window_x, window_y, x, y);
     const Surface& screen = last_frame_shown();
-    v.drawings_until = SDL_GetTicks() + DRAWINGS_LINGER_MS;
+    // A replay left alone is shown as the game showed it: the pointer that merely lies over the
+    // window (the window opened under it) draws nothing; a click, or motion once the viewer has
+    // been used, brings the timeline.
+    if (event.type == SDL_MOUSEBUTTONDOWN) v.used = true;
+    if (v.used) v.drawings_until = SDL_GetTicks() + DRAWINGS_LINGER_MS;
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT && inside &&
         on_timeline(y, screen.height))
       v.dragging = v.used = true;
@@ -277,8 +281,9 @@ void draw_told(Surface& picture);
 
 bool drawings_shown() {
   const WindowViewer& v = viewer;
+  // Shown while the last use of the pointer lingers: its deadline is still ahead.
   return !v.taken_over && (v.paused || v.help || v.hand || v.dragging || !v.told.empty() ||
-                           SDL_TICKS_PASSED(v.drawings_until, SDL_GetTicks()) == SDL_FALSE);
+                           SDL_TICKS_PASSED(v.drawings_until, SDL_GetTicks()));
 }
 
 // The drawings come and go with the next picture shown; a whole one goes out when they change.
