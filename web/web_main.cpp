@@ -122,6 +122,15 @@ void publish_report() { page_take_figures(report_text(true).c_str()); }
   }
 }
 
+// A file of the page's own folders written whole, checked through its close. What must be whole or
+// absent (a set) is written into a folder of its own first and renamed into place.
+bool write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
 }  // namespace
 
 // A level set dropped on the page (a ZIP archive made by pavolta-levels pack), checked as the level
@@ -140,7 +149,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_unpack_set(const char* archive_f
   std::filesystem::remove_all(scratch, failure);
   std::filesystem::create_directories(scratch, failure);
   for (const SetMember& member : members)
-    if (!write_whole_file(scratch + "/" + member.name, member.bytes)) refusal = member.name + " cannot be written";
+    if (!write_file(scratch + "/" + member.name, member.bytes)) refusal = member.name + " cannot be written";
   if (refusal.empty()) {
     std::filesystem::remove_all(folder, failure);
     std::filesystem::rename(scratch, folder, failure);
@@ -160,7 +169,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_open_level_link(const char* link
   if (!read_level_link(link ? link : "", bytes, name, refusal)) return refusal.c_str();
   std::error_code failure;
   std::filesystem::create_directories(folder, failure);
-  refusal = write_whole_file(std::string(folder) + "/nivo1.zor", bytes) ? "" : "le niveau du lien ne peut etre ecrit";
+  refusal = write_file(std::string(folder) + "/nivo1.zor", bytes) ? "" : "le niveau du lien ne peut etre ecrit";
   return refusal.c_str();
 }
 

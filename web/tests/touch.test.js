@@ -242,7 +242,7 @@ test('a game by touch alone: buttons, a drag that steers, a tap that serves; it 
     fs.writeFileSync(file, Buffer.from(recording));
     const report = execFileSync(path.join(GAME, 'pavolta-replay'), [file, '--dir', GAME],
                                 { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-    const expectedLines = report.split('\n').filter((line) => /^(title|level \d+)/.test(line));
+    const expectedLines = report.split('\n').filter((line) => line.length > 0);
     assert.ok(expectedLines.some((line) => line.startsWith('level 1 ')), 'the recording holds play on level 1');
     server.extra = { '/scratch/toucher.pavrec': file };
     const checked = await browser.newPage();
