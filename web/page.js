@@ -19,6 +19,13 @@
     closed();
   }
 
+  // A browser may refuse to lock the pointer (a click it does not count as the player's, or one
+  // made while a box was up): the game plays on and the next click asks again.
+  window.addEventListener('unhandledrejection', function (event) {
+    if (event.reason && event.reason.name === 'NotAllowedError' && /pointer ?lock/i.test(String(event.reason.message)))
+      event.preventDefault();
+  });
+
   window.pavoltaPage = {
     openBox: function (title, text, closed) {
       if (document.pointerLockElement) document.exitPointerLock();

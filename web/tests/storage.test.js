@@ -57,7 +57,7 @@ test('every setting the game keeps is kept across a reload, however the game wri
   await s.until(page, (folder) => { try { Module.FS.stat(folder + '/nivo1.zor'); return true; } catch (e) { return false; } },
                 30, 'the dropped level', GAME);
   // The record: level 2 reached, written to a temporary file renamed over reprise.txt.
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   const deadline = Date.now() + 90000;
   while ((await gameFiles(page, ['reprise.txt']))[0] === null) {
     assert.ok(Date.now() < deadline, 'the launch reaches level 2');
@@ -251,11 +251,11 @@ test('a kept level that the game refuses later gives the game\'s box, and says w
     return new Promise((resolve) => Module.FS.syncfs(false, resolve));
   }, damagedLevel());
   // Space held to start: the box comes while it repeats, and the repeats do not close it unread.
-  await page.keyboard.down('Space');
+  await page.keyboard.down(' ');
   assert.deepStrictEqual(await s.gameBox(page, 30), { title: 'ERREUR', text: DAMAGED_REASON });
-  await page.keyboard.down('Space');
-  await page.keyboard.down('Space');
-  await page.keyboard.up('Space');
+  await page.keyboard.down(' ');
+  await page.keyboard.down(' ');
+  await page.keyboard.up(' ');
   assert.strictEqual(await page.evaluate(() => Module.pavoltaBoxOpen && !document.getElementById('box').hidden), true);
   const notice = () => page.evaluate(() => document.querySelector('#mine .mine-notice').textContent);
   for (let visit = 0; visit < 2; ++visit) {
