@@ -108,7 +108,9 @@ echo "zip: settings in $(windows_path "$APPDATA_UNIX/Roaming/pavolta") of Hélè
 # ---- the level tool checks and renders a bundled level as the Linux tool does, its backdrop found
 for level in nivo1 nivo2; do
   (cd "$GAME_FOLDER" && "$WINE" pavolta-levels.exe check "data/$level.zor") 2>&1 | tr -d '\r' >"$WORK/$level.check.wine"
-  (cd "$GAME_FOLDER" && "$LINUX_BUILD/game/pavolta-levels" check "data/$level.zor") >"$WORK/$level.check.linux" 2>&1
+  # The Windows tools have no catalogue and speak the words as written: the Linux tool is asked for those.
+  (cd "$GAME_FOLDER" && LANGUAGE=en LC_ALL=en_US.UTF-8 "$LINUX_BUILD/game/pavolta-levels" check "data/$level.zor") \
+    >"$WORK/$level.check.linux" 2>&1
   diff "$WORK/$level.check.linux" "$WORK/$level.check.wine" >"$WORK/check.diff" ||
     fail "pavolta-levels.exe checks $level.zor otherwise: $(head -20 "$WORK/check.diff")"
   (cd "$GAME_FOLDER" && "$WINE" pavolta-levels.exe render "data/$level.zor" "$(windows_path "$WORK/$level.wine.png")")
