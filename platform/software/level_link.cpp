@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/software/raw_deflate.h"
+
 namespace {
 
 const char* const NO_LEVEL = "Ce lien ne contient pas de niveau";
@@ -22,35 +24,6 @@ constexpr std::size_t NAME_LIMIT = 64;
 
 uint32_t crc_of(const std::string& bytes) {
   return uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
-}
-
-std::string deflated(const std::string& bytes) {
-  z_stream stream{};
-  if (deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return "";
-  std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = uInt(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = uInt(out.size());
-  const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return done ? out : "";
-}
-
-// Exactly `size` bytes out of a raw deflate stream that ends where the data ends.
-bool inflated(const std::string& packed, std::size_t size, std::string& out) {
-  z_stream stream{};
-  if (inflateInit2(&stream, -15) != Z_OK) return false;
-  out.assign(size, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  stream.avail_in = uInt(packed.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = uInt(out.size());
-  const int result = inflate(&stream, Z_FINISH);
-  const bool whole = result == Z_STREAM_END && stream.total_out == size && stream.avail_in == 0;
-  inflateEnd(&stream);
-  return whole;
 }
 
 std::string base64url(const std::string& bytes) {
@@ -129,7 +102,7 @@ std::string make_level_link(const std::string& site, const std::string& name, co
   std::string payload;
   const uint32_t size = uint32_t(level_bytes.size());
   for (int i = 0; i < 4; ++i) payload.push_back(char((size >> (8 * i)) & 255));
-  payload += deflated(level_bytes);
+  payload += deflate_raw(level_bytes);
   char check[9];
   std::snprintf(check, sizeof check, "%08x", unsigned(crc_of(level_bytes)));
   std::string address = site;
@@ -182,7 +155,7 @@ bool read_level_link(const std::string& link, std::string& level_bytes, std::str
     return false;
   }
   std::string bytes;
-  if (!inflated(payload.substr(4), size, bytes) || crc_of(bytes) != expected) {
+  if (!inflate_raw(payload.substr(4), size, bytes) || crc_of(bytes) != expected) {
     refusal = DAMAGED;
     return false;
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/software/raw_deflate.h"
 #include "tools/levels/level_tool.h"
 #include "tools/words/tool_words.h"
 
@@ -40,34 +41,10 @@ uint32_t crc_of(const std::string& bytes) {
   return uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
 }
 
-// Raw deflate, as ZIP wants it (no zlib header); empty when it would not save anything.
-std::string deflate_raw(const std::string& bytes) {
-  z_stream stream{};
-  if (deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return "";
-  std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = uInt(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = uInt(out.size());
-  const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return done && out.size() < bytes.size() ? out : "";
-}
-
-// Inflates exactly `size` bytes; false for a stream that is damaged or does not hold that many.
-bool inflate_raw(const std::string& packed, std::size_t size, std::string& out) {
-  z_stream stream{};
-  if (inflateInit2(&stream, -15) != Z_OK) return false;
-  out.assign(size, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  stream.avail_in = uInt(packed.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = uInt(out.size());
-  const int result = inflate(&stream, Z_FINISH);
-  const bool whole = result == Z_STREAM_END && stream.total_out == size;
-  inflateEnd(&stream);
-  return whole;
+// Raw deflate, as ZIP wants it; empty when it would not save anything.
+std::string deflate_if_smaller(const std::string& bytes) {
+  const std::string packed = deflate_raw(bytes);
+  return packed.size() < bytes.size() ? packed : "";
 }
 
 bool is_level_name(const std::string& name) {
@@ -100,7 +77,7 @@ bool set_member_name_allowed(const std::string& name) {
 std::string pack_set(const std::vector<SetMember>& members) {
   std::string archive, directory;
   for (const SetMember& member : members) {
-    const std::string packed = deflate_raw(member.bytes);
+    const std::string packed = deflate_if_smaller(member.bytes);
     const bool deflated = !packed.empty();
     const std::string& data = deflated ? packed : member.bytes;
     const uint32_t crc = crc_of(member.bytes);
