@@ -27,3 +27,8 @@ bool write_whole_file(const std::string& path, const std::string& bytes, int* er
 // is one of them left by a process that no longer runs, such as an earlier save that was killed.
 std::string temporary_prefix(const std::string& file_name);
 bool is_stale_temporary(const std::string& name, const std::string& file_name);
+
+// The end of every temporary file's name, after the writer's process number.
+inline constexpr const char* TEMPORARY_END = ".part";
+// True when the process of this number no longer runs, or is this one (which writes one file at a time).
+bool writer_gone(unsigned long writer);

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr std::size_t NAME_KEPT = 200;  // room for the dots and the process number within a name's 255 bytes
-constexpr const char* TEMPORARY_END = ".part";
-
 std::string folder_part(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -53,18 +50,8 @@ bool process_runs(DWORD id) {
 
 }  // namespace
 
-std::string temporary_prefix(const std::string& file_name) { return "." + file_name.substr(0, NAME_KEPT) + "."; }
-
-bool is_stale_temporary(const std::string& name, const std::string& file_name) {
-  const std::string prefix = temporary_prefix(file_name);
-  const std::size_t end_size = std::char_traits<char>::length(TEMPORARY_END);
-  if (name.size() <= prefix.size() + end_size || name.compare(0, prefix.size(), prefix) != 0 ||
-      name.compare(name.size() - end_size, end_size, TEMPORARY_END) != 0)
-    return false;
-  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - end_size);
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-  const DWORD writer = DWORD(std::stoul(digits));
-  return writer == GetCurrentProcessId() || !process_runs(writer);
+bool writer_gone(unsigned long writer) {
+  return DWORD(writer) == GetCurrentProcessId() || !process_runs(DWORD(writer));
 }
 
 bool write_pending(const std::string& target, const std::string& bytes, PendingFile& pending, int& error) {
@@ -123,12 +110,4 @@ bool put_in_place(PendingFile& pending, int& error) {
 void drop_pending(PendingFile& pending) {
   if (!pending.temporary.empty()) DeleteFileW(wide_name(pending.temporary).c_str());
   pending.temporary.clear();
-}
-
-bool write_whole_file(const std::string& path, const std::string& bytes, int* error) {
-  PendingFile pending;
-  int failure = 0;
-  const bool done = write_pending(path, bytes, pending, failure) && put_in_place(pending, failure);
-  if (error) *error = done ? 0 : failure;
-  return done;
 }
