@@ -3,27 +3,21 @@
 // frames per second of the same scripted game played plainly (the reference), while recording,
 // and replayed from its file. With FRAMES large enough the player clears the 16 bundled levels.
 // Usage: bench_replay GAME_FOLDER [FRAMES]
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/support/long_game.h"
 #include "platform/headless/headless.h"
 #include "platform/recording/recording.h"
 #include "shell/state/game_state.h"
-#include "tests/replay/recorded_game.h"
 #include "tests/support/harness.h"
 #include "tools/replay/replay_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 struct Run {
   double seconds = 0;
@@ -68,19 +62,9 @@ int main(int argc, char** argv) {
   }
   const fs::path game_folder = fs::absolute(argv[1]);
   const int frames = argc > 2 ? std::atoi(argv[2]) : 20000;
-  const fs::path folder = fs::temp_directory_path() / ("pavolta-bench-replay-" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(game_folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("fond", 0) == 0 || (name.rfind("nivo", 0) == 0 && entry.path().extension() == ".zor"))
-      fs::copy_file(entry.path(), folder / name);
-  }
-  fs::current_path(folder);
+  const fs::path folder = enter_copy_of_levels(game_folder, "replay");
 
-  ScriptedGame script;
-  script.lose_ball_after = 2000;
-  script.levels_to_reach = 16;
-  script.frame_limit = frames;
+  ScriptedGame script = long_game(frames);
   script.record = false;
   const Run plain = play(script, "");
   script.record = true;
@@ -89,8 +73,7 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   const ReplayReport report = replay_recording(bytes, 0);
   const Run replay = {seconds_since(start), report.frames};
-  fs::current_path(game_folder);
-  fs::remove_all(folder);
+  leave_copy_of_levels(game_folder, folder);
 
   const Carried carried = files_carried(bytes);
   const double per_frame = double(bytes.size() - carried.bytes) / double(recording.frames);

@@ -3,8 +3,6 @@
 // show a frame (median and worst over a table of targets, forwards and backwards) beside the same
 // seeks made from the start of the game (the reference: no snapshots), and the memory the
 // snapshots take. Usage: bench_seek GAME_FOLDER [FRAMES]
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,21 +11,17 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/long_game.h"
 #include "platform/headless/headless.h"
 #include "platform/recording/recording.h"
 #include "platform/viewer/replay_seek.h"
 #include "shell/main_loop.h"
 #include "shell/state/game_state.h"
-#include "tests/replay/recorded_game.h"
 #include "tests/support/harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 struct SeekFigures {
   double median_ms = 0, worst_ms = 0;
@@ -54,19 +48,9 @@ int main(int argc, char** argv) {
   }
   const fs::path game_folder = fs::absolute(argv[1]);
   const int frames = argc > 2 ? std::atoi(argv[2]) : 36000;  // 10 minutes at 60 frames a second
-  const fs::path folder = fs::temp_directory_path() / ("pavolta-bench-seek-" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(game_folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("fond", 0) == 0 || (name.rfind("nivo", 0) == 0 && entry.path().extension() == ".zor"))
-      fs::copy_file(entry.path(), folder / name);
-  }
-  fs::current_path(folder);
+  const fs::path folder = enter_copy_of_levels(game_folder, "seek");
 
-  ScriptedGame script;
-  script.lose_ball_after = 2000;
-  script.levels_to_reach = 16;
-  script.frame_limit = frames;
+  const ScriptedGame script = long_game(frames);
   headless_reset();
   reset_game_state();
   record_scripted_game("bench.pavrec", script);
@@ -119,7 +103,6 @@ int main(int argc, char** argv) {
       "and pictures shared with the game (counted once)\n",
       memory.own_bytes / 1e6, memory.own_bytes / 1e3 / double(map.snapshots.size()), sizeof(GameState),
       memory.shared_bytes / 1e6);
-  fs::current_path(game_folder);
-  fs::remove_all(folder);
+  leave_copy_of_levels(game_folder, folder);
   return 0;
 }
