@@ -150,8 +150,9 @@ void take_event(const SDL_Event& event) {
 
 // Each pump asks the window system for news: on X a handful of system calls even when there is
 // none. The game reads its devices several times within a frame, a fraction of a millisecond
-// apart, so the events are fetched at most once a millisecond: the same events, in the same
-// order, a reading later at worst, for a fifth of the calls.
+// apart, so the window's events are fetched at most once a millisecond: the same events, in the
+// same order, a reading later at worst, for a fifth of the calls. The pads are read every time,
+// as they were: a stick is state, not news.
 constexpr double SECONDS_BETWEEN_PUMPS = 0.001;
 
 void take_pending_events() {
@@ -161,6 +162,8 @@ void take_pending_events() {
   if (last_pump == 0 || double(now - last_pump) >= SECONDS_BETWEEN_PUMPS * double(SDL_GetPerformanceFrequency())) {
     SDL_PumpEvents();
     last_pump = now;
+  } else if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+    SDL_JoystickUpdate();
   }
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) take_event(event);
