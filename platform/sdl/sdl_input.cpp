@@ -151,8 +151,8 @@ void take_event(const SDL_Event& event) {
 // Each pump asks the window system for news: on X a handful of system calls even when there is
 // none. The game reads its devices several times within a frame, a fraction of a millisecond
 // apart, so the window's events are fetched at most once a millisecond: the same events, in the
-// same order, a reading later at worst, for a fifth of the calls. The pads are read every time,
-// as they were: a stick is state, not news.
+// same order, a reading later at worst, for a fifth of the calls. An open pad is read every
+// time, as before: a stick is state, not news (pads plugged in are still found at each pump).
 constexpr double SECONDS_BETWEEN_PUMPS = 0.001;
 
 void take_pending_events() {
@@ -162,7 +162,7 @@ void take_pending_events() {
   if (last_pump == 0 || double(now - last_pump) >= SECONDS_BETWEEN_PUMPS * double(SDL_GetPerformanceFrequency())) {
     SDL_PumpEvents();
     last_pump = now;
-  } else if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+  } else if (pads_open()) {
     SDL_JoystickUpdate();
   }
   SDL_Event event;
