@@ -73,6 +73,8 @@ void give_back_pointer();
 void bring_up_pads();
 // A pad plugged in or out, a button pressed.
 void take_pad_event(const SDL_Event& event);
+// Whether a pad is open, whose state every reading takes afresh.
+bool pads_open();
 // Every pad together as a keyboard snapshot takes them, and as a mouse reading takes them; a
 // button pressed and let go since the last such reading counts as held.
 PadReading pads_at_snapshot();

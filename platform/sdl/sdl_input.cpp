@@ -148,10 +148,25 @@ void take_event(const SDL_Event& event) {
 
 }  // namespace
 
+// Each pump asks the window system for news: on X a handful of system calls even when there is
+// none. The game reads its devices several times within a frame, a fraction of a millisecond
+// apart, so the window's events are fetched at most once a millisecond: the same events, in the
+// same order, a reading later at worst, for a fifth of the calls. An open pad is read every
+// time, as before: a stick is state, not news (pads plugged in are still found at each pump).
+constexpr double SECONDS_BETWEEN_PUMPS = 0.001;
+
 void take_pending_events() {
   if (!sdl_devices().video_ready) return;
+  static Uint64 last_pump = 0;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (last_pump == 0 || double(now - last_pump) >= SECONDS_BETWEEN_PUMPS * double(SDL_GetPerformanceFrequency())) {
+    SDL_PumpEvents();
+    last_pump = now;
+  } else if (pads_open()) {
+    SDL_JoystickUpdate();
+  }
   SDL_Event event;
-  while (SDL_PollEvent(&event)) take_event(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) take_event(event);
   settle_frame_place();
   SdlDevices& d = sdl_devices();
   if (d.repaint_due && !d.flipping) repaint_last_frame();

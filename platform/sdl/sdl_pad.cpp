@@ -101,6 +101,8 @@ void take_pad_event(const SDL_Event& event) {
     pads.tapped[event.cbutton.button] = true;
 }
 
+bool pads_open() { return !pads.open.empty(); }
+
 PadReading pads_at_snapshot() {
   const PadReading reading = pad_reading();
   forget_taps(SNAPSHOT_BUTTONS);

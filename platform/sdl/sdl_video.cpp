@@ -79,6 +79,9 @@ void keep_last_shown(const Surface& screen) {
     return;
   }
   for (const ScreenRect& r : *changes)
+    prefetch_place(&last_shown.pixels[std::size_t(r.y) * screen.width + r.x], std::size_t(screen.width), r.width,
+                   r.height);
+  for (const ScreenRect& r : *changes)
     for (int row = r.y; row < r.y + r.height; ++row)
       copy_pixels(&last_shown.pixels[std::size_t(row) * screen.width + r.x],
                   &screen.pixels[std::size_t(row) * screen.width + r.x], std::size_t(r.width));
@@ -202,6 +205,9 @@ void present_to_window_surface(const Surface& screen) {
   written.clear();
   if (layout != LAYOUT_OTHER && picture.w == screen.width && picture.h == screen.height) {
     // Pixel for pixel.
+    if (changes)
+      for (const ScreenRect& r : *changes)
+        prefetch_place(origin + std::size_t(r.y) * pitch + r.x, std::size_t(pitch), r.width, r.height);
     for (const ScreenRect& r : changes ? *changes : std::vector<ScreenRect>{whole_screen}) {
       for (int row = r.y; row < r.y + r.height; ++row)
         copy_row(layout, origin + std::size_t(row) * pitch + r.x, &screen.pixels[std::size_t(row) * screen.width + r.x],

@@ -351,6 +351,19 @@ void compose_frame() {
     for (int b = a.y / BAND_ROWS; b <= (a.y + a.height - 1) / BAND_ROWS; ++b)
       c.band_drawings[std::size_t(c.band_fill[std::size_t(b)]++)] = {a, int(i), hides};
   }
+  // The places are many and small (the stars): their rows of the screen and of the picture under
+  // them all are asked for first.
+  if (c.damage.size() > 1 && !c.frame.empty()) {
+    const DrawCommand& bottom = c.frame.front();
+    for (const ScreenRect& r : c.damage) {
+      if (r.width <= 0 || r.height <= 0) continue;
+      prefetch_place(&c.screen.pixels[std::size_t(r.y) * c.screen.width + r.x], std::size_t(c.screen.width), r.width,
+                     r.height);
+      if (bottom.kind == DRAW_OPAQUE && inside(r, bottom.area))
+        prefetch_place(&bottom.source->pixels[std::size_t(r.y - bottom.y) * bottom.source->width + (r.x - bottom.x)],
+                       std::size_t(bottom.source->width), r.width, r.height);
+    }
+  }
   for (const ScreenRect& whole_place : c.damage) {
     if (whole_place.width <= 0 || whole_place.height <= 0) continue;
     for (int b = whole_place.y / BAND_ROWS; b <= (whole_place.y + whole_place.height - 1) / BAND_ROWS; ++b) {

@@ -111,6 +111,16 @@ inline void fill_pixels(uint32_t* to, std::size_t count, uint32_t colour) {
 #endif
 }
 
+// Asks for the cache lines of a place's rows (its top left pixel at `corner`, rows `pitch`
+// pixels apart) before they are touched, so that the rows of many small places scattered over a
+// large image come from memory together rather than one after the other.
+inline void prefetch_place(const uint32_t* corner, std::size_t pitch, int width, int height) {
+  for (int row = 0; row < height; ++row) {
+    __builtin_prefetch(corner + std::size_t(row) * pitch);
+    __builtin_prefetch(corner + std::size_t(row) * pitch + std::size_t(width - 1));
+  }
+}
+
 // `to` made the same as `from`, through copy_pixels (no new storage once it has the size).
 inline void copy_surface(Surface& to, const Surface& from) {
   to.width = from.width;

@@ -4,6 +4,7 @@
 // backdrop, and when the backdrop changes between frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -238,6 +239,53 @@ TEST_P(StretchTest, ChangedPlacesGiveThePixelsOfTheWholeStretch) {
   std::fill(flat.pixels.begin(), flat.pixels.end(), rgb(200, 100, 50));
   stretch_linear(flat, whole.data(), w, w, h, {0, 0, w, h});
   for (uint32_t p : whole) ASSERT_EQ(p, rgb(200, 100, 50));
+}
+
+// Each target pixel, worked out alone from the filter's definition: its column and row sample the
+// source at the pixel centres (in 1/256 of a pixel, edges held), the two source rows are mixed
+// first, then the two columns, each channel rounded down. Regions of odd places and widths.
+int sample_position(int t, int source_size, int target_size) {
+  const long long position = ((2LL * t + 1) * source_size - target_size) * 256 / (2LL * target_size);
+  return int(std::clamp<long long>(position, 0, (source_size - 1) * 256LL));
+}
+
+uint32_t filtered_pixel(const Surface& source, int x, int y, int width, int height) {
+  const int px = sample_position(x, source.width, width), py = sample_position(y, source.height, height);
+  const int column = px >> 8, row = py >> 8, fx = px & 255, fy = py & 255;
+  const int next_column = std::min(column + 1, source.width - 1), next_row = std::min(row + 1, source.height - 1);
+  uint32_t pixel = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const auto channel = [&](int sx, int sy) {
+      return int(source.pixels[std::size_t(sy) * source.width + sx] >> shift & 255);
+    };
+    const int left = (channel(column, row) * (256 - fy) + channel(column, next_row) * fy) >> 8;
+    const int right = (channel(next_column, row) * (256 - fy) + channel(next_column, next_row) * fy) >> 8;
+    pixel |= uint32_t((left * (256 - fx) + right * fx) >> 8) << shift;
+  }
+  return pixel;
+}
+
+TEST_P(StretchTest, EveryPixelIsTheFiltersMixOfItsFourSourcePixels) {
+  Surface source;
+  source.width = 50;
+  source.height = 37;
+  std::mt19937 chance(11);
+  for (int i = 0; i < source.width * source.height; ++i) source.pixels.push_back(uint32_t(chance()) & 0xFFFFFF);
+  const int w = GetParam().width, h = GetParam().height;
+  const uint32_t untouched = 0xFF123456;  // no pixel outside a region is written
+  for (int round = 0; round < 30; ++round) {
+    std::vector<uint32_t> target(std::size_t(w) * h, untouched);
+    const int x = int(chance() % unsigned(w)), y = int(chance() % unsigned(h));
+    const ScreenRect region = {x, y, 1 + int(chance() % unsigned(w - x)), 1 + int(chance() % unsigned(h - y))};
+    stretch_linear(source, target.data(), w, w, h, region);
+    for (int ty = 0; ty < h; ++ty)
+      for (int tx = 0; tx < w; ++tx) {
+        const bool inside =
+            tx >= region.x && tx < region.x + region.width && ty >= region.y && ty < region.y + region.height;
+        ASSERT_EQ(target[std::size_t(ty) * w + tx], inside ? filtered_pixel(source, tx, ty, w, h) : untouched)
+            << "round " << round << " at " << tx << "," << ty;
+      }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StretchTest,
