@@ -93,13 +93,18 @@ poll 20 frame_shown $((TARGET - 1)) || fail "two commas did not step back to fra
 hold_key Home
 poll 20 frame_shown 1 || fail "Home did not go back to the first frame"
 
-# The pace: frames a second at x1, then at x4 ("]" twice), counted in the frame log.
+# The pace: frames a second at x1, then at x4 ("]" twice), read from the flips' own times in the
+# frame log. The game writes that log in bursts of 60 lines, so the 70 flips after the lines
+# already there may still be from before the key; the 120 after them are timed.
+log_holds() { [ "$(frames_in "$WORK/frames.log")" -ge "$1" ]; }
 rate() {
-  local before after
-  before=$(frames_in "$WORK/frames.log")
-  sleep 1
-  after=$(frames_in "$WORK/frames.log")
-  echo $((after - before))
+  local from
+  from=$(($(frames_in "$WORK/frames.log") + 70))
+  poll 60 log_holds $((from + 121)) || { echo 0; return; }
+  python3 -c 'import sys
+times = [int(line) for line in open(sys.argv[1])]
+start = int(sys.argv[2])
+print(round(120e6 / (times[start + 120] - times[start])))' "$WORK/frames.log" "$from"
 }
 hold_key k
 NORMAL=$(rate)
