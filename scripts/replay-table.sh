@@ -19,17 +19,20 @@ replay_windows() {
   # A recording of an earlier version holds only digests of its levels: they are the bundled ones.
   bash "$root/scripts/windows.sh" --replay "$1" --dir "$root/build/game" | tr -d '\r'
 }
-replay_chromium() {
+# The page, in the browser named by $2 (chromium or firefox).
+replay_page() {
   if [ ! -f "$work/web-built" ]; then
     bash "$root/scripts/web.sh" >&2
-    # puppeteer-core drives Debian's Chromium, as the browser tests do.
+    # puppeteer-core drives Debian's Chromium and Firefox ESR, as the browser tests do.
     (cd "$root/web/tests" && { [ -f node_modules/.package-lock.json ] && cmp -s package-lock.json node_modules/.package-lock.json ||
       { PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.package-lock.json; }; }) >&2
     touch "$work/web-built"
   fi
-  (cd "$root/web/tests" && node replay_figures.js "$1") | sed '1{/^== /d}'
+  (cd "$root/web/tests" && PAVOLTA_BROWSER=$2 node replay_figures.js "$1") | sed '1{/^== /d}'
 }
-platforms=(x86_64 arm64 windows chromium)
+replay_chromium() { replay_page "$1" chromium; }
+replay_firefox() { replay_page "$1" firefox; }
+platforms=(x86_64 arm64 windows chromium firefox)
 
 if [ $# -gt 0 ]; then recordings=("$@"); else recordings=("$root"/tests/recordings/*.pavrec); fi
 bash "$root/scripts/build.sh" pavolta-replay bundled_levels >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
