@@ -257,8 +257,7 @@ test('a dropped level is played instead of the bundled one of its number, and ke
 });
 
 test('?record offers the game as a download once it ends, and a dropped recording replays', async () => {
-  const { context, page, problems } = await freshPage();
-  await page.goto(address + '?record');
+  const { context, page, problems } = await s.freshPage(browser, address + '?record');
   await openBox(page);
   await page.keyboard.press('Enter');
   await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');

@@ -267,7 +267,10 @@ test('a kept level that the game refuses later gives the game\'s box, and says w
     await page.keyboard.press('Enter');
     await s.until(page, () => Module.pavoltaEnded, 30, 'the game to end');
     assert.strictEqual(await notice(), 'Le jeu s\'est arrêté : ' + DAMAGED_REASON);
-    assert.deepStrictEqual(await playerFiles(page), ['Niveau : nivo1.zor']);
+    // The list is read again from the browser's storage once the game has ended.
+    const listed = await s.until(page, () => document.querySelectorAll('#mine li span').length > 0, 30,
+                                 'the player\'s files listed').catch(() => false);
+    assert.deepStrictEqual(listed && (await playerFiles(page)), ['Niveau : nivo1.zor']);
   }
   await page.click('#mine li button');  // above the ended game's cover
   await s.until(page, () => document.querySelector('#mine .mine-lists').hidden, 30, 'the level to go');
