@@ -121,13 +121,24 @@ if [ "$mode" = --test ]; then
     PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
     cp package-lock.json node_modules/.package-lock.json
   fi
-  # The same tests in both browsers, one after the other; each says how long it took.
-  status=0
-  for browser in chromium firefox; do
+  # The same tests in both browsers at once, as many files at a time as there are cores (each
+  # file has its own browser, server and scratch folders; most of a file's time is spent waiting
+  # on the game's pace); each browser's run says how long it took.
+  files=$(((jobs + 1) / 2))
+  run_browser() {
+    local browser=$1 started status=0
     started=$(date +%s)
-    PAVOLTA_BROWSER=$browser node --test --test-concurrency=1 ./*.test.js || status=1
+    PAVOLTA_BROWSER=$browser node --test --test-concurrency="$files" ./*.test.js >"$out/tests-$browser.log" 2>&1 ||
+      status=1
+    cat "$out/tests-$browser.log"
     echo "Browser tests in $browser: $(($(date +%s) - started)) s"
-  done
+    return $status
+  }
+  status=0
+  run_browser chromium &
+  chromium=$!
+  run_browser firefox || status=1
+  wait "$chromium" || status=1
   exit $status
 fi
 

@@ -153,6 +153,26 @@
   window.addEventListener('orientationchange', fit);
   document.addEventListener('fullscreenchange', fit);
 
+  // Asked to go fullscreen, the game sizes its picture by the canvas's style just then: the size
+  // the screen will give, not the fitted one. The fitted size comes back only once the game has
+  // taken its window's size again, as fullscreen ends or is refused (the game hears of that
+  // first: it listens from the moment it asks).
+  var requestFullscreen = Element.prototype.requestFullscreen;
+  if (requestFullscreen) {
+    Element.prototype.requestFullscreen = function () {
+      if (this === canvas && !root.classList.contains('fullscreen-asked')) {
+        root.classList.add('fullscreen-asked');
+        document.addEventListener('fullscreenchange', function windowed() {
+          if (document.fullscreenElement) return;
+          document.removeEventListener('fullscreenchange', windowed);
+          root.classList.remove('fullscreen-asked');
+          fit();
+        });
+      }
+      return requestFullscreen.apply(this, arguments);
+    };
+  }
+
   window.pavoltaTouch = { showKeys: showKeys, fit: fit };
   if (coarse) showKeys(true);
 })();

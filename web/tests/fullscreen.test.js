@@ -34,24 +34,30 @@ async function levelShown(page) {
 }
 
 // The canvas's rows and columns at its edges (8 of each) that are wholly black: a band the
-// picture does not reach.
-async function blackEdges(page) {
-  const { width, height, rgba } = await s.canvasPixels(page);
-  const black = (x, y) => rgba[(y * width + x) * 4] + rgba[(y * width + x) * 4 + 1] + rgba[(y * width + x) * 4 + 2] === 0;
-  const bands = [];
-  for (const y of [0, 1, 2, 3, 4, 5, 6, 7, height - 8, height - 7, height - 6, height - 5, height - 4, height - 3,
-                   height - 2, height - 1]) {
-    let all = true;
-    for (let x = 0; x < width && all; ++x) all = black(x, y);
-    if (all) bands.push('row ' + y);
-  }
-  for (const x of [0, 1, 2, 3, 4, 5, 6, 7, width - 8, width - 7, width - 6, width - 5, width - 4, width - 3,
-                   width - 2, width - 1]) {
-    let all = true;
-    for (let y = 0; y < height && all; ++y) all = black(x, y);
-    if (all) bands.push('column ' + x);
-  }
-  return bands;
+// picture does not reach. Looked at in the page: a screen-sized canvas's pixels are more than
+// Firefox's remote protocol carries back in one answer.
+function blackEdges(page) {
+  return page.evaluate(() => {
+    const copy = document.createElement('canvas');
+    const width = (copy.width = canvas.width), height = (copy.height = canvas.height);
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const rgba = context.getImageData(0, 0, width, height).data;
+    const black = (x, y) => rgba[(y * width + x) * 4] + rgba[(y * width + x) * 4 + 1] + rgba[(y * width + x) * 4 + 2] === 0;
+    const edges = (size) => [0, 1, 2, 3, 4, 5, 6, 7].concat([8, 7, 6, 5, 4, 3, 2, 1].map((n) => size - n));
+    const bands = [];
+    for (const y of edges(height)) {
+      let all = true;
+      for (let x = 0; x < width && all; ++x) all = black(x, y);
+      if (all) bands.push('row ' + y);
+    }
+    for (const x of edges(width)) {
+      let all = true;
+      for (let y = 0; y < height && all; ++y) all = black(x, y);
+      if (all) bands.push('column ' + x);
+    }
+    return bands;
+  });
 }
 
 // The black bands that stay at the canvas's edges while the game plays on ([] once none does).
@@ -113,10 +119,7 @@ function letterboxBands(width, height) {
   return bands;
 }
 
-// Known to fail since the page fits its picture to the screen: in fullscreen the picture is drawn
-// at the canvas's top instead of between two bars. Kept as a todo until that is mended.
-test('fullscreen letterboxes the picture, and leaving it redraws the whole canvas',
-     { todo: 'the fitted page puts the fullscreen picture at the top of the canvas' }, async () => {
+test('fullscreen letterboxes the picture, and leaving it redraws the whole canvas', async () => {
   const { context, page, problems } = await s.freshPage(browser, address);
   await s.pastThanksBox(page);
   await levelShown(page);

@@ -40,19 +40,13 @@ function shippedLevels() {
 }
 
 async function opened(link) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
-  await page.goto(link);
+  const { context, page, problems } = await s.freshPage(browser, link);
   await s.until(page, () => window.Module && Module.pavoltaBoxOpen, START_BOUND_S, 'the thanks box');
   return { context, page, problems };
 }
 
 async function startPlay(page) {
-  await page.keyboard.press('Enter');
-  await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the thanks box to close');
+  await s.pastThanksBox(page);
   await page.keyboard.press(' ');
 }
 

@@ -27,12 +27,6 @@ function cut(server) {
   server.closeAllConnections();
 }
 
-async function startPage(page) {
-  await s.until(page, () => window.Module && Module.pavoltaBoxOpen, 120, 'the thanks box');
-  await page.keyboard.press('Enter');
-  await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
-}
-
 // Level 1's bricks lit on the canvas after Space.
 async function playsLevel1(page) {
   await page.keyboard.press(' ');
@@ -62,7 +56,7 @@ test('after one visit the page starts and plays with the network off', async () 
     await kept(page);
     cut(server);
     await page.reload();
-    await startPage(page);
+    await s.pastThanksBox(page);
     await playsLevel1(page);
     assert.strictEqual(await page.evaluate(() => Module.pavoltaEnded), undefined);
   } finally {
@@ -113,7 +107,7 @@ test('a new build on the server replaces the old one whole at the next start', a
                                   pavoltaOffline.version && pavoltaOffline.version !== old && pavoltaOffline.version,
                                   120, 'the new build', old);
     assert.deepStrictEqual(await seen(page), { page: true, style: true, caches: ['pavolta-' + version] });
-    await startPage(page);
+    await s.pastThanksBox(page);
     await playsLevel1(page);
   } finally {
     await context.close();

@@ -6,7 +6,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { execFileSync } = require('child_process');
+const { execFile, execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -29,11 +29,18 @@ function kinds(lines) {
   return ['title', 'level', 'frame', 'box', 'sounds', 'end'].filter((kind) => lines.some((line) => line.startsWith(kind)));
 }
 
-let browser, server, scratch;
+let browser, server, scratch, threeLevels;
 test.before(async () => {
   server = await s.serve();
   browser = await s.launch();
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'pavolta-web-'));
+  // The scripted game takes the desktop a while to play: recorded while the kept recordings replay.
+  const file = path.join(scratch, 'three-levels.pavrec');
+  threeLevels = new Promise((resolve, reject) => {
+    execFile(path.join(DESKTOP, 'tests', 'replay', 'record_games'), [GAME, file, '3'], (error) =>
+      (error ? reject(error) : resolve(file)));
+  });
+  threeLevels.catch(() => {});  // said by the test that waits for it
 });
 test.after(async () => {
   await browser.close();
@@ -54,8 +61,7 @@ for (const name of fs.readdirSync(RECORDINGS).filter((file) => file.endsWith('.p
 }
 
 test('a scripted game of the first three levels plays in the page without a console error', async () => {
-  const file = path.join(scratch, 'three-levels.pavrec');
-  execFileSync(path.join(DESKTOP, 'tests', 'replay', 'record_games'), [GAME, file, '3'], { encoding: 'utf8' });
+  const file = await threeLevels;
   server.extra = { '/scratch/three-levels.pavrec': file };
   const expected = desktopFigures(file);
   assert.ok(expected.some((line) => line.startsWith('level 4 ')), 'the scripted game reaches level 4');

@@ -93,9 +93,7 @@ test('a played session: box, Space, launch, speed key, and the setting kept acro
 
 test('the keys the game reads never reach the browser', async () => {
   const { context, page, problems } = await freshPage();
-  await openBox(page);
-  await page.keyboard.press('Enter');
-  await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
+  await s.pastThanksBox(page);
   await page.evaluate(() => {
     window.keysSeen = [];
     window.addEventListener('keydown', (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
@@ -129,9 +127,7 @@ test('a browser that keeps nothing gets the speed file box, and the game plays o
 
 test('Escape ends the game; the page says so and a click starts it again', async () => {
   const { context, page, problems } = await freshPage();
-  await openBox(page);
-  await page.keyboard.press('Enter');
-  await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
+  await s.pastThanksBox(page);
   await page.keyboard.press(' ');
   const deadline = Date.now() + 60000;
   while ((await brickBandLit(page)) < 0.8) {
@@ -157,9 +153,7 @@ async function canvasDigest(page) {
 
 test('sizes, fullscreen through the browser, and the pause on a hidden tab', async () => {
   const { context, page, problems } = await freshPage();
-  await openBox(page);
-  await page.keyboard.press('Enter');
-  await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
+  await s.pastThanksBox(page);
   await page.keyboard.press(' ');
   const deadline = Date.now() + 60000;
   while ((await brickBandLit(page)) < 0.8) {
@@ -257,11 +251,8 @@ test('a dropped level is played instead of the bundled one of its number, and ke
 });
 
 test('?record offers the game as a download once it ends, and a dropped recording replays', async () => {
-  const { context, page, problems } = await freshPage();
-  await page.goto(address + '?record');
-  await openBox(page);
-  await page.keyboard.press('Enter');
-  await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
+  const { context, page, problems } = await s.freshPage(browser, address + '?record');
+  await s.pastThanksBox(page);
   await page.keyboard.press(' ');
   const deadline = Date.now() + 60000;
   while ((await brickBandLit(page)) < 0.8) {

@@ -26,9 +26,7 @@ test.after(async () => {
 });
 
 async function started(page) {
-  await s.until(page, () => window.Module && Module.pavoltaBoxOpen, 120, 'the thanks box');
-  await page.keyboard.press('Enter');
-  await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
+  await s.pastThanksBox(page);
   return s.until(page, () => window.pavoltaSets && pavoltaSets.list, 30, 'the list of sets');
 }
 
@@ -62,10 +60,7 @@ async function lit(page, x0, y0, x1, y1) {
 }
 
 test('the page lists the bundled levels and Éclair, and plays Éclair once chosen', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1100, height: 900 });
-  await page.goto(address);
+  const { context, page } = await s.freshPage(browser, address);
   const sets = await started(page);
   assert.deepStrictEqual(sets.map((set) => [set.title, set.author, set.levels]),
                          [['Pavolta', '', 16], ['Éclair', 'Les développeurs de Pavolta', 12]]);
@@ -105,17 +100,10 @@ test('a dropped set is checked as unpack checks it, played once chosen, and kept
   const reason = tool.stderr.trim().slice(damagedFile.length + 2);
   fs.rmSync(scratch, { recursive: true, force: true });
 
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1100, height: 900 });
-  await page.goto(address);
+  const { context, page } = await s.freshPage(browser, address);
   const before = await started(page);
   await s.until(page, () => Module.pavoltaStorage === 'kept', 30, 'the storage');
-  const drop = (name, bytes) => page.evaluate((name, bytes) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(bytes)], name));
-    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, name, bytes);
+  const drop = (name, bytes) => s.dropFiles(page, [[name, bytes]]);
 
   await drop('abime.zip', damaged);
   const refused = await s.until(page, () => window.pavoltaSets.refused, 30, 'the refusal');

@@ -193,6 +193,14 @@ function playerFiles(page) {
   return page.evaluate(() => Array.from(document.querySelectorAll('#mine li span'), (item) => item.textContent));
 }
 
+// The list once it shows this many files: the page reads it from the browser's storage, after the
+// page has loaded and again after the game has ended.
+async function listedFiles(page, count) {
+  await s.until(page, (count) => document.querySelectorAll('#mine li span').length === count, 30,
+                `${count} files listed`, count).catch(() => {});
+  return playerFiles(page);
+}
+
 test('a dropped level the game refuses is refused at the drop with its reason, and never kept', async () => {
   const { context, page, problems } = await s.freshPage(browser, address);
   await s.pastThanksBox(page);
@@ -221,7 +229,7 @@ test('the player\'s dropped files are listed, and each and all of them can be re
   await storageSettled(page);
   await page.reload();  // kept, and listed on the next visit
   await s.pastThanksBox(page);
-  assert.deepStrictEqual(await playerFiles(page), ['Niveau : nivo2.zor', 'Niveau : nivo3.zor']);
+  assert.deepStrictEqual(await listedFiles(page, 2), ['Niveau : nivo2.zor', 'Niveau : nivo3.zor']);
   assert.deepStrictEqual(await page.evaluate(() => Module.FS.readFile('/pavolta/game/nivo2.zor').length), level.length);
   // One removed: gone from the storage, and the game's own level back in its place.
   await page.evaluate(() => document.querySelector('#mine li button').click());
@@ -267,7 +275,7 @@ test('a kept level that the game refuses later gives the game\'s box, and says w
     await page.keyboard.press('Enter');
     await s.until(page, () => Module.pavoltaEnded, 30, 'the game to end');
     assert.strictEqual(await notice(), 'Le jeu s\'est arrêté : ' + DAMAGED_REASON);
-    assert.deepStrictEqual(await playerFiles(page), ['Niveau : nivo1.zor']);
+    assert.deepStrictEqual(await listedFiles(page, 1), ['Niveau : nivo1.zor']);
   }
   await page.click('#mine li button');  // above the ended game's cover
   await s.until(page, () => document.querySelector('#mine .mine-lists').hidden, 30, 'the level to go');

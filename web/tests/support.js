@@ -99,9 +99,11 @@ async function open(browser, address) {
   return { page, problems, lines };
 }
 
-// The canvas's pixels as the game drew them, 0x00RRGGBB-comparable RGBA bytes.
+// The canvas's pixels as the game drew them, 0x00RRGGBB-comparable RGBA bytes. They come back as
+// one base64 string: as an array, every byte is a value of its own to the browser's protocol,
+// which takes Firefox seconds for one picture.
 async function canvasPixels(page) {
-  return page.evaluate(() => {
+  const { width, height, base64 } = await page.evaluate(() => {
     const canvas = document.getElementById('canvas');
     const copy = document.createElement('canvas');
     copy.width = canvas.width;
@@ -109,8 +111,12 @@ async function canvasPixels(page) {
     const context = copy.getContext('2d');
     context.drawImage(canvas, 0, 0);
     const data = context.getImageData(0, 0, copy.width, copy.height).data;
-    return { width: copy.width, height: copy.height, rgba: Array.from(data) };
+    const pieces = [];
+    for (let at = 0; at < data.length; at += 0x8000)
+      pieces.push(String.fromCharCode.apply(null, data.subarray(at, at + 0x8000)));
+    return { width: copy.width, height: copy.height, base64: btoa(pieces.join('')) };
   });
+  return { width, height, rgba: Buffer.from(base64, 'base64') };
 }
 
 const REPLAY_BOUND_S = 1200;
@@ -163,13 +169,16 @@ async function pastThanksBox(page) {
   await until(page, () => !Module.pavoltaBoxOpen && Module.pavoltaStorage !== 'pending', 30, 'the box to close');
 }
 
-// Files dropped on the page, as a player drags them from the desktop.
+// Files dropped on the page, as a player drags them from the desktop. Their bytes go to the page
+// as base64, one string each (see canvasPixels).
 async function dropFiles(page, files) {
+  const sent = files.map(([name, bytes]) => [name, Buffer.from(bytes).toString('base64')]);
   await page.evaluate((files) => {
     const transfer = new DataTransfer();
-    for (const [name, bytes] of files) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    for (const [name, base64] of files)
+      transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
     window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, files);
+  }, sent);
 }
 
 // The game's keys are read once a frame: held about as long as a player's tap.

@@ -34,13 +34,8 @@ test.after(async () => {
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function phonePage(viewport, query) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
-  await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 13; Pixel 7) Mobile' });
-  await page.goto(address + (query || ''));
+  const { context, page, problems } = await s.freshPage(browser, address + (query || ''), (page) =>
+    page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 13; Pixel 7) Mobile' }));
   await s.until(page, () => window.Module && Module.pavoltaBoxOpen, 120, 'the thanks box');
   await page.tap('#box .box-ok');
   await s.until(page, () => !Module.pavoltaBoxOpen, 30, 'the box to close');
@@ -135,10 +130,7 @@ test('the page fits a phone either way up, with buttons of a thumb\'s size besid
 });
 
 test('a mouse and keyboard player sees no buttons until he asks for them', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1100, height: 900 });
-  await page.goto(address);
+  const { context, page } = await s.freshPage(browser, address);
   await s.until(page, () => window.Module && Module.pavoltaBoxOpen, 120, 'the thanks box');
   assert.strictEqual(await page.evaluate(() => document.getElementById('keys').hidden), true);
   await page.keyboard.press('Enter');
