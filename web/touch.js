@@ -110,7 +110,8 @@
     var inKeys = document.activeElement && document.activeElement.closest &&
                  document.activeElement.closest('#keys, #keys-toggle');
     if (event.key === 'Tab') {
-      var order = [canvas, toggle].concat(keys.hidden ? [] : Array.prototype.slice.call(keys.querySelectorAll('button')));
+      var order = [canvas, toggle].concat(keys.hidden ? [] : Array.prototype.slice.call(keys.querySelectorAll('button')))
+        .concat(Array.prototype.slice.call(document.querySelectorAll('#viewer:not([hidden]) button:not([hidden])')));
       var at = order.indexOf(document.activeElement);
       var next = order[(at + (event.shiftKey ? order.length - 1 : 1) + order.length) % order.length];
       event.preventDefault();
@@ -138,6 +139,9 @@
       if (window.matchMedia('(orientation: landscape)').matches) width -= keys.offsetWidth + GAP_PX;
       else height -= keys.offsetHeight + GAP_PX;
     }
+    // The replay viewer's buttons stand under the picture.
+    var viewer = document.getElementById('viewer');
+    if (viewer && !viewer.hidden) height -= viewer.offsetHeight + GAP_PX;
     var scale = Math.max(0.1, Math.min(1, width / canvas.width, height / canvas.height));
     root.style.setProperty('--fit-width', Math.floor(canvas.width * scale) + 'px');
     root.style.setProperty('--fit-height', Math.floor(canvas.height * scale) + 'px');
