@@ -1,9 +1,10 @@
 // The replay viewer in the window, and in the page (whose buttons press its keys): during
-// `pavolta --replay` the player's keys, mouse and fingers drive it, never the game. It pauses, steps a frame either way, plays at 1/4 to 8 times the recorded pace,
-// goes back to the start, seeks with a click or a drag on the timeline along the bottom (each
-// level's start and each lost ball marked), shows what the recording holds for the frame (the
-// hand) and its own help, and hands the game to the player. Everything it draws goes over a copy
-// of the frame shown, never into the game's back buffer.
+// `pavolta --replay` the player's keys, mouse and fingers drive it, never the game. It pauses,
+// steps a frame either way, plays at 1/4 to 8 times the recorded pace, goes back to the start,
+// seeks with a click or a drag on the timeline along the bottom (each level's start and each lost
+// ball marked), shows what the recording holds for the frame (the hand) and its own help, and
+// hands the game to the player. Everything it draws goes over a copy of the frame shown, never
+// into the game's back buffer.
 #include <SDL.h>
 #include <sys/stat.h>
 
