@@ -1,9 +1,9 @@
 // The replay viewer's buttons in the page, under the picture: the viewer's own keys (K, comma,
 // period, [ and ], Home, H, F1, T) pressed for a finger or a mouse, through the very events a
-// keyboard sends, so that the game's viewer answers them as it answers the keyboard. They show
-// once the viewer has started (a replay the page's checks compare, or whose frame they hold, has
-// none), follow where it stands (paused or playing, the speed, the hand, the help), and once the
-// game is taken over give way to the download of the game being recorded.
+// keyboard sends (key_buttons.js), so that the game's viewer answers them as it answers the
+// keyboard. They show once the viewer has started (a replay the page's checks compare, or whose
+// frame they hold, has none), follow where it stands (paused or playing, the speed, the hand, the
+// help), and once the game is taken over give way to the download of the game being recorded.
 (function () {
   'use strict';
   var root = document.documentElement;
@@ -23,52 +23,8 @@
     F1: { key: 'F1', keyCode: 112 },
     KeyT: { key: 't', keyCode: 84 }
   };
-  // Held at least this long, as a finger's press is; held longer, the comma plays backwards.
-  var SHORTEST_PRESS_MS = 80;
-
-  function sendKey(type, code) {
-    var known = KEYS[code];
-    var event = new KeyboardEvent(type, { code: code, key: known.key, bubbles: true, cancelable: true });
-    Object.defineProperty(event, 'keyCode', { get: function () { return known.keyCode; } });
-    Object.defineProperty(event, 'which', { get: function () { return known.keyCode; } });
-    window.dispatchEvent(event);
-  }
-  function press(button) {
-    if (button.pavoltaDown) return;
-    button.pavoltaDown = Date.now();
-    button.classList.add('held');
-    sendKey('keydown', button.dataset.key);
-  }
-  function release(button) {
-    var down = button.pavoltaDown;
-    if (!down) return;
-    button.pavoltaDown = 0;
-    setTimeout(function () {
-      button.classList.remove('held');
-      sendKey('keyup', button.dataset.key);
-    }, Math.max(0, SHORTEST_PRESS_MS - (Date.now() - down)));
-  }
-
-  Array.prototype.forEach.call(bar.querySelectorAll('button[data-key]'), function (button) {
-    button.addEventListener('pointerdown', function (event) {
-      // The keyboard's focus stays where it was; nothing is selected or scrolled.
-      event.preventDefault();
-      if (button.setPointerCapture) {
-        try { button.setPointerCapture(event.pointerId); } catch (e) { /* a synthetic pointer */ }
-      }
-      press(button);
-    });
-    button.addEventListener('pointerup', function () { release(button); });
-    button.addEventListener('pointercancel', function () { release(button); });
-    button.addEventListener('lostpointercapture', function () { release(button); });
-    // A click with no pointer behind it: a screen reader's activation, or Enter on the button.
-    button.addEventListener('click', function (event) {
-      if (event.detail !== 0 || button.pavoltaDown) return;
-      press(button);
-      release(button);
-    });
-    button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-  });
+  // Held past a moment, the comma plays backwards.
+  window.pavoltaKeyButtons.wire(bar, KEYS);
   window.addEventListener('keydown', function (event) {
     var button = document.activeElement;
     if (!event.isTrusted || event.key !== 'Enter' || !button || !bar.contains(button)) return;

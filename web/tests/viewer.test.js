@@ -220,6 +220,20 @@ test('a game taken over downloads as a file that replays whole on the desktop, i
   await page.close();
 });
 
+test('a replay the page checks, or whose frame it holds, is shown as the game shows it, without the viewer',
+     async () => {
+  const checked = await s.open(browser, `http://127.0.0.1:${port}/?replay=recordings/nivo1-lost-ball.pavrec&check`);
+  await s.until(checked.page, () => window.Module && Module.pavoltaEnded, 600, 'the checked replay to end');
+  const held = await s.open(browser, `http://127.0.0.1:${port}/?replay=recordings/nivo1-lost-ball.pavrec&hold=200`);
+  await s.until(held.page, () => window.Module && Module.pavoltaHeldFrame === 200, 300, 'frame 200 held');
+  for (const { page, problems } of [checked, held]) {
+    assert.deepStrictEqual(await page.evaluate(() => [typeof Module.pavoltaViewer, document.getElementById('viewer').hidden]),
+                           ['undefined', true]);
+    assert.deepStrictEqual(problems, []);
+    await page.close();
+  }
+});
+
 // Desktop size, then a phone held either way (Chromium emulates the phone's touch screen).
 const SCREENS = [
   { name: 'a desktop\'s window', viewport: { width: 1100, height: 900 } },
