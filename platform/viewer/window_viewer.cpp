@@ -408,6 +408,7 @@ void viewer_between_passes() {
   for (;;) {
     take_pending_events();
     update_drawings();
+    tell_state();  // each frame a seek or the game played backwards has shown included
     d.replay_speed = SPEEDS[v.speed];
     if (v.quit) platform_exit(0);
     if (v.take_over) {

@@ -1,9 +1,10 @@
 // The replay viewer in the page (?replay=ADDRESS): its buttons and the keyboard's keys drive it.
-// Paused, no frame is shown; a step either way shows the next or the previous frame, and a click
-// on the timeline the frame under it, each the very frame the desktop's replay tool digests for
-// that number; x4 shows about four times the frames a second of x1; a game taken over downloads
-// as a file that replays whole on the desktop, its first frames the original's. The buttons are
-// large enough for a finger and never cover the picture, on a desktop's screen and on a phone's.
+// Paused, no frame is shown; a step either way shows the next or the previous frame (the step
+// back held plays the game backwards), and a click on the timeline the frame under it, each the
+// very frame the desktop's replay tool digests for that number; x4 shows about four times the
+// frames a second of x1; a game taken over downloads as a file that replays whole on the desktop,
+// its first frames the original's. The buttons are large enough for a finger and never cover the
+// picture, on a desktop's screen and on a phone's. A replay the page checks has no viewer.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -129,7 +130,28 @@ test('paused, the replay shows no frame; a step on or back shows the tool\'s nex
                 paused);
   await page.keyboard.press('KeyK');
   await s.until(page, () => Module.pavoltaViewer.paused, 60, 'the K key to pause');
-  await shows(page, (await state(page)).frame, kept.digests, 'paused again');
+  const again = (await state(page)).frame;
+  await shows(page, again, kept.digests, 'paused again');
+  // The step back button held: the game plays backwards until it is let go.
+  const back = await (await page.$('#viewer button[data-key="Comma"]')).boundingBox();
+  await page.mouse.move(back.x + back.width / 2, back.y + back.height / 2);
+  await page.mouse.down();
+  await s.until(page, (n) => Module.pavoltaViewer.frame <= n - 10, 60, 'the held button to play backwards', again);
+  await page.mouse.up();
+  await s.until(page, () => !document.querySelector('#viewer button[data-key="Comma"]').classList.contains('held'), 30,
+                'the button let go');
+  // Still over ten of the browser's frames once let go.
+  const stopped = await page.evaluate(() => new Promise((resolve) => {
+    let frame = Module.pavoltaViewer.frame, still = 0;
+    const tick = () => {
+      still = Module.pavoltaViewer.frame === frame ? still + 1 : 0;
+      frame = Module.pavoltaViewer.frame;
+      if (still >= 10) resolve(frame); else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  }));
+  assert.ok(stopped < again - 10 && stopped >= 1, `played backwards from ${again} to ${stopped}`);
+  await shows(page, stopped, kept.digests, 'played backwards');
   await button(page, 'Home');
   await shows(page, 1, kept.digests, 'the start button');
   assert.deepStrictEqual(problems, []);
