@@ -42,7 +42,7 @@
       // The game pauses on a lost focus only once it has seen the focus: tell it it has it.
       if (document.hasFocus()) window.dispatchEvent(new FocusEvent('focus'));
     },
-    gameEnded: function (status, recording) {
+    gameEnded: function (status, recording, name) {
       running = false;
       closeBox();
       if (document.pointerLockElement) document.exitPointerLock();
@@ -50,6 +50,7 @@
       var link = ended.querySelector('.box-download');
       if (recording && recording.length) {
         link.href = URL.createObjectURL(new Blob([recording], { type: 'application/octet-stream' }));
+        link.download = name || 'partie.pavrec';
         link.hidden = false;
       }
       // Ended by a refusal (a level of the player's the game cannot play): said again where the

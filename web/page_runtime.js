@@ -15,6 +15,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var SETTING_NAME = /^(vitesse\.txt|son\.txt|reprise\.txt|reprise-[^\/]+\.txt)$/;
   var RECORD_FILE = '/tmp/partie.pavrec';
   var REPLAY_FILE = '/tmp/rejeu.pavrec';
+  // A replay taken over in the viewer is recorded here, and offered for download by this name.
+  var TAKE_OVER_FILE = '/tmp/partie-reprise.pavrec';
   var params = new URLSearchParams(window.location.search);
   var page = window.pavoltaPage || {};
 
@@ -28,6 +30,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   if (params.has('hold') && params.has('replay')) Module.pavoltaHoldFrame = Number(params.get('hold'));
   // ?replay=ADDRESS&frames=N: the report also gives every Nth frame's digest, as the tool's --frames N.
   if (params.has('frames')) Module.pavoltaDigestEvery = Number(params.get('frames'));
+  // ?replay=ADDRESS&notext: the viewer's tests compare its frames with the tool's digests, which
+  // are of frames without text; the replay is drawn so.
+  Module.pavoltaNoText = params.has('notext') && params.has('replay');
+  Module.pavoltaTakeOverFile = TAKE_OVER_FILE;
   Module.pavoltaStorage = 'pending';  // 'kept', or 'refused' when the browser gives none
   Module.pavoltaSyncs = 0;            // completed writes to the browser's storage
   Module.pavoltaSaveStore = saveStore;  // the page's own writes there (sets.js)
@@ -121,7 +127,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       addRunDependency('pavolta-replay');
       replay.then(function (bytes) {
         FS.writeFile(REPLAY_FILE, bytes);
-        commandLine.push('--replay', REPLAY_FILE);
+        commandLine.push('--replay', REPLAY_FILE, '--record', TAKE_OVER_FILE);
       }, function (error) {
         console.warn('Pavolta: the recorded game could not be fetched: ' + error.message);
         commandLine.push('--replay', REPLAY_FILE + '.manquant');
@@ -200,12 +206,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   // Where the desktop game ends its process, the page shows that the game has ended.
   Module.onExit = function (status) {
-    var recording = null;
-    if (commandLine[0] === '--record') {
-      try { recording = FS.readFile(RECORD_FILE); } catch (e) { /* nothing recorded */ }
+    var recording = null, name = null;
+    var taken = Module.pavoltaViewer && Module.pavoltaViewer.takenOver;
+    if (commandLine[0] === '--record' || taken) {
+      try { recording = FS.readFile(taken ? TAKE_OVER_FILE : RECORD_FILE); } catch (e) { /* nothing recorded */ }
+      if (taken) name = TAKE_OVER_FILE.replace(/^.*\//, '');
     }
     Module.pavoltaEnded = { status: status };
-    if (page.gameEnded) page.gameEnded(status, recording);
+    if (page.gameEnded) page.gameEnded(status, recording, name);
   };
   Module.onAbort = function (what) {
     Module.pavoltaEnded = { status: -1, abort: String(what) };

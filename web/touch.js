@@ -1,8 +1,9 @@
 // The page on a touch screen: the picture fitted to the screen (portrait or landscape, its
 // proportions kept, never scrolled or zoomed), and the page's own buttons for the keys a phone
-// lacks. A button goes into the game as its key would, through the very events a keyboard sends,
-// so a game played by touch is recorded, and replays, as one played on a keyboard. The finger on
-// the picture itself is the game's own: it steers as the mouse does, and a tap serves.
+// lacks. A button goes into the game as its key would (key_buttons.js), through the very events
+// a keyboard sends, so a game played by touch is recorded, and replays, as one played on a
+// keyboard. The finger on the picture itself is the game's own: it steers as the mouse does, and
+// a tap serves.
 (function () {
   'use strict';
   var root = document.documentElement;
@@ -20,58 +21,9 @@
     PageDown: { key: 'PageDown', keyCode: 34 },
     F11: { key: 'F11', keyCode: 122 }
   };
-  // A press is held at least this long, as a finger's is: the fullscreen key's release is what
-  // lets the browser go fullscreen, once the game has seen the key go down.
-  var SHORTEST_PRESS_MS = 80;
   var GAP_PX = 8;
-
-  function sendKey(type, code) {
-    var known = KEYS[code];
-    var event = new KeyboardEvent(type, { code: code, key: known.key, bubbles: true, cancelable: true });
-    // Older keyboard code reads these two; a built event has them at 0.
-    Object.defineProperty(event, 'keyCode', { get: function () { return known.keyCode; } });
-    Object.defineProperty(event, 'which', { get: function () { return known.keyCode; } });
-    window.dispatchEvent(event);
-  }
-
-  // Held while the finger (or the mouse button) stays on the button.
-  function press(button) {
-    if (button.pavoltaDown) return;
-    button.pavoltaDown = Date.now();
-    button.classList.add('held');
-    sendKey('keydown', button.dataset.key);
-  }
-  function release(button) {
-    var down = button.pavoltaDown;
-    if (!down) return;
-    button.pavoltaDown = 0;
-    var left = SHORTEST_PRESS_MS - (Date.now() - down);
-    setTimeout(function () {
-      button.classList.remove('held');
-      sendKey('keyup', button.dataset.key);
-    }, Math.max(0, left));
-  }
-
-  Array.prototype.forEach.call(keys.querySelectorAll('button[data-key]'), function (button) {
-    button.addEventListener('pointerdown', function (event) {
-      // The keyboard's focus stays where it was; no text is selected, nothing scrolls.
-      event.preventDefault();
-      if (button.setPointerCapture) {
-        try { button.setPointerCapture(event.pointerId); } catch (e) { /* a synthetic pointer */ }
-      }
-      press(button);
-    });
-    button.addEventListener('pointerup', function () { release(button); });
-    button.addEventListener('pointercancel', function () { release(button); });
-    button.addEventListener('lostpointercapture', function () { release(button); });
-    // A click with no pointer behind it: a screen reader's activation, or Enter on the button.
-    button.addEventListener('click', function (event) {
-      if (event.detail !== 0 || button.pavoltaDown) return;
-      press(button);
-      release(button);
-    });
-    button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-  });
+  var press = window.pavoltaKeyButtons.press, release = window.pavoltaKeyButtons.release;
+  window.pavoltaKeyButtons.wire(keys, KEYS);
 
   // The buttons are shown for a touch screen, and to anyone who asks for them.
   function showKeys(shown) {
@@ -110,7 +62,8 @@
     var inKeys = document.activeElement && document.activeElement.closest &&
                  document.activeElement.closest('#keys, #keys-toggle');
     if (event.key === 'Tab') {
-      var order = [canvas, toggle].concat(keys.hidden ? [] : Array.prototype.slice.call(keys.querySelectorAll('button')));
+      var order = [canvas, toggle].concat(keys.hidden ? [] : Array.prototype.slice.call(keys.querySelectorAll('button')))
+        .concat(Array.prototype.slice.call(document.querySelectorAll('#viewer:not([hidden]) button:not([hidden])')));
       var at = order.indexOf(document.activeElement);
       var next = order[(at + (event.shiftKey ? order.length - 1 : 1) + order.length) % order.length];
       event.preventDefault();
@@ -138,6 +91,9 @@
       if (window.matchMedia('(orientation: landscape)').matches) width -= keys.offsetWidth + GAP_PX;
       else height -= keys.offsetHeight + GAP_PX;
     }
+    // The replay viewer's buttons stand under the picture.
+    var viewer = document.getElementById('viewer');
+    if (viewer && !viewer.hidden) height -= viewer.offsetHeight + GAP_PX;
     var scale = Math.max(0.1, Math.min(1, width / canvas.width, height / canvas.height));
     root.style.setProperty('--fit-width', Math.floor(canvas.width * scale) + 'px');
     root.style.setProperty('--fit-height', Math.floor(canvas.height * scale) + 'px');

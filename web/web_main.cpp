@@ -105,6 +105,8 @@ void publish_report() { page_take_figures(report_text(true).c_str()); }
   const int every = page_digest_every();
   start_up();
   for (;;) {
+    // The replay viewer's turn (none while the page checks the replay or holds its frame).
+    platform_between_passes();
     const bool title = game.loop_entry == TITLE_LOOP || game.title_shown == 0;
     const long long frames_before = replay_end().frames;
     const int level_before = game.level_number;

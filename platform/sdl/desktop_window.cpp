@@ -2,6 +2,8 @@
 // of its own while the game keeps its window whole, and the window surface brought to the screen
 // where it changed.
 #include <atomic>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -48,3 +50,14 @@ bool window_shows_fullscreen(SDL_Window* window) {
 // The desktop's devices tell nobody of the sounds and boxes they play and show; the page does.
 void note_sound_asked(int) {}
 void note_box_shown(const char*, const char*) {}
+
+bool replay_viewer_stays_away() {
+  const char* hold = std::getenv("PAVOLTA_HOLD_FRAME");
+  return hold && *hold;
+}
+
+std::string take_over_told(const std::string& file) {
+  return "À vous de jouer : la partie est enregistrée dans " + file;
+}
+
+void note_viewer_state(const ViewerNote&) {}

@@ -104,6 +104,20 @@ void hold_replayed_frame(long long frame);
 // prints them: every sound asked for and every box; nothing on the desktop.
 void note_sound_asked(int number);
 void note_box_shown(const char* title, const char* text);
+// The replay viewer's side of the page: a replay the viewer keeps out of the way of, shown as the
+// game shows it (held for a screenshot with PAVOLTA_HOLD_FRAME; in the page also one its checks
+// compare with the replay tool, or whose frame they hold); what the viewer says of the file a
+// game taken over is recorded into (on the desktop the file itself; in the page the download it
+// becomes); and where the viewer stands after each of its turns, which the page's buttons show
+// (nothing on the desktop).
+bool replay_viewer_stays_away();
+std::string take_over_told(const std::string& file);
+struct ViewerNote {
+  long long frame = 0, last_frame = 0;
+  bool paused = false, hand = false, help = false, taken_over = false;
+  const char* speed = "";
+};
+void note_viewer_state(const ViewerNote& note);
 // Whether the window shows the picture fullscreen, letterboxed: on the desktop once SDL has made
 // it so; in the page only once the browser really is fullscreen, which it may refuse.
 bool window_shows_fullscreen(SDL_Window* window);

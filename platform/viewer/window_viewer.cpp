@@ -1,9 +1,10 @@
-// The replay viewer in the window: during `pavolta --replay` the player's keys and mouse drive it,
-// never the game. It pauses, steps a frame either way, plays at 1/4 to 8 times the recorded pace,
-// goes back to the start, seeks with a click or a drag on the timeline along the bottom (each
-// level's start and each lost ball marked), shows what the recording holds for the frame (the
-// hand) and its own help, and hands the game to the player. Everything it draws goes over a copy
-// of the frame shown, never into the game's back buffer.
+// The replay viewer in the window, and in the page (whose buttons press its keys): during
+// `pavolta --replay` the player's keys, mouse and fingers drive it, never the game. It pauses,
+// steps a frame either way, plays at 1/4 to 8 times the recorded pace, goes back to the start,
+// seeks with a click or a drag on the timeline along the bottom (each level's start and each lost
+// ball marked), shows what the recording holds for the frame (the hand) and its own help, and
+// hands the game to the player. Everything it draws goes over a copy of the frame shown, never
+// into the game's back buffer.
 #include <SDL.h>
 #include <sys/stat.h>
 
@@ -154,23 +155,32 @@ bool take_viewer_event(const SDL_Event& event) {
     v.redraw = true;
     return true;  // no other key reaches the replayed game, which reads the recording's
   }
-  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP) {
+  // A finger on a touch screen (the page's) works the timeline as the mouse's left button does.
+  const bool finger = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP || finger) {
+    int window_x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+    int window_y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+    if (finger) {
+      int width = 0, height = 0;
+      if (SDL_Window* window = sdl_devices().window) SDL_GetWindowSize(window, &width, &height);
+      window_x = int(event.tfinger.x * float(width));
+      window_y = int(event.tfinger.y * float(height));
+    }
+    const bool down = finger ? event.type == SDL_FINGERDOWN
+                             : event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT;
+    const bool up =
+        finger ? event.type == SDL_FINGERUP : event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT;
     int x = 0, y = 0;
-    const int window_x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
-    const int window_y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
     const bool inside = to_picture(window_x, window_y, x, y);
     const Surface& screen = last_frame_shown();
     // A replay left alone is shown as the game showed it: the pointer that merely lies over the
     // window (the window opened under it) draws nothing; a click, or motion once the viewer has
     // been used, brings the timeline.
-    if (event.type == SDL_MOUSEBUTTONDOWN) v.used = true;
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) v.used = true;
     if (v.used) v.drawings_until = SDL_GetTicks() + DRAWINGS_LINGER_MS;
-    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT && inside &&
-        on_timeline(y, screen.height))
-      v.dragging = v.used = true;
-    if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) v.dragging = false;
-    if (v.dragging && event.type != SDL_MOUSEBUTTONUP && screen.width > 0)
-      v.seek_to = frame_at(std::clamp(x, 0, screen.width - 1), screen.width);
+    if (down && inside && on_timeline(y, screen.height)) v.dragging = v.used = true;
+    if (up) v.dragging = false;
+    if (v.dragging && !up && screen.width > 0) v.seek_to = frame_at(std::clamp(x, 0, screen.width - 1), screen.width);
     return true;
   }
   return false;
@@ -337,7 +347,7 @@ void take_over() {
     return;
   }
   v.taken_over = true;
-  v.told = "À vous de jouer : la partie est enregistrée dans " + name;
+  v.told = take_over_told(name);
   v.drawings_until = SDL_GetTicks() + 2 * DRAWINGS_LINGER_MS;
   SdlDevices& d = sdl_devices();
   d.pointer_for_viewer = false;
@@ -360,11 +370,24 @@ void start_viewer() {
   give_back_pointer();
 }
 
+// Where the viewer stands, for the page around the game.
+void tell_state() {
+  const WindowViewer& v = viewer;
+  ViewerNote note;
+  note.frame = replay_frame();
+  note.last_frame = v.map.last_frame;
+  note.paused = v.paused;
+  note.hand = v.hand;
+  note.help = v.help;
+  note.taken_over = v.taken_over;
+  note.speed = SPEED_NAMES[v.speed];
+  note_viewer_state(note);
+}
+
 void viewer_between_passes() {
   WindowViewer& v = viewer;
   if (!v.started) {
-    const char* hold = std::getenv("PAVOLTA_HOLD_FRAME");
-    v.wanted = recording_mode() == RECORDING_REPLAY && sdl_devices().window && !(hold && *hold);
+    v.wanted = recording_mode() == RECORDING_REPLAY && sdl_devices().window && !replay_viewer_stays_away();
     if (!v.wanted) {
       v.started = true;
       return;
@@ -385,11 +408,13 @@ void viewer_between_passes() {
   for (;;) {
     take_pending_events();
     update_drawings();
+    tell_state();  // each frame a seek or the game played backwards has shown included
     d.replay_speed = SPEEDS[v.speed];
     if (v.quit) platform_exit(0);
     if (v.take_over) {
       v.take_over = false;
       take_over();
+      tell_state();
       if (v.taken_over) return;
     }
     const long long now = replay_frame();
@@ -418,12 +443,14 @@ void viewer_between_passes() {
       v.paused = true;
       if (now < v.map.last_frame) {
         v.frame_wanted = now + 1;
+        tell_state();
         return;
       }
     }
     // At the end of the recording the last frame stays, for a viewer who has used the viewer.
     if (now >= v.map.last_frame && v.used) v.paused = true;
     update_drawings();
+    tell_state();
     if (!v.paused) return;
     if (v.redraw || d.repaint_due) {
       v.redraw = false;

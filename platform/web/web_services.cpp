@@ -35,6 +35,19 @@ EM_JS(int, page_box_is_open, (), { return Module.pavoltaBoxOpen ? 1 : 0; });
 // A replay checked by the page against the desktop's replay tool goes the tool's way: as fast as
 // it can, holding no pace, and without text, which the tool's frames never show.
 EM_JS(int, page_checks_replay, (), { return Module.pavoltaChecking ? 1 : 0; });
+// The viewer's tests compare its frames with the tool's digests: the frames drawn without text.
+EM_JS(int, page_wants_no_text, (), { return Module.pavoltaChecking || Module.pavoltaNoText ? 1 : 0; });
+// A replay the page checks against the tool, or whose frame it holds, is shown as the game shows it.
+EM_JS(int, page_keeps_viewer_away, (), {
+  return Module.pavoltaChecking || typeof Module.pavoltaHoldFrame === 'number' ? 1 : 0;
+});
+// Where the replay viewer stands, for the page's buttons (web/viewer.js), told when it changes.
+EM_JS(void, page_viewer_state, (double frame, double last_frame, int paused, int hand, int help, int taken_over,
+                                const char* speed), {
+  Module.pavoltaViewer = { frame: frame, lastFrame: last_frame, paused: !!paused, hand: !!hand, help: !!help,
+                           takenOver: !!taken_over, speed: UTF8ToString(speed) };
+  if (window.pavoltaViewerButtons) window.pavoltaViewerButtons.follow(Module.pavoltaViewer);
+});
 // The page's benchmark times every flip when it asks (Module.pavoltaFrameTimes, an array).
 EM_JS(void, page_note_flip, (), {
   if (Module.pavoltaFrameTimes) Module.pavoltaFrameTimes.push(performance.now());
@@ -109,7 +122,37 @@ void note_box_shown(const char* title, const char* text) {
   replay_notes.boxes.push_back(line);
 }
 
-std::string default_font_file() { return page_checks_replay() ? "" : FONT_FILE; }
+std::string default_font_file() { return page_wants_no_text() ? "" : FONT_FILE; }
+
+bool replay_viewer_stays_away() { return page_keeps_viewer_away() != 0; }
+
+// The page offers the game taken over for download under the file's own name.
+std::string take_over_told(const std::string& file) {
+  return "À vous de jouer : la partie s'enregistre, à télécharger sous " + file.substr(file.find_last_of('/') + 1);
+}
+
+void note_viewer_state(const ViewerNote& note) {
+  static ViewerNote told;
+  static std::string told_speed;
+  static bool any = false;
+  if (any && note.frame == told.frame && note.last_frame == told.last_frame && note.paused == told.paused &&
+      note.hand == told.hand && note.help == told.help && note.taken_over == told.taken_over &&
+      told_speed == note.speed)
+    return;
+  any = true;
+  told = note;
+  told_speed = note.speed;
+  page_viewer_state(double(note.frame), double(note.last_frame), note.paused, note.hand, note.help, note.taken_over,
+                    note.speed);
+}
+
+// The digest of the frame the page shows (the game's, without the viewer's drawings), as the
+// replay tool's --frames gives it for that frame, for the viewer's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_viewer_frame_digest() {
+  static char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", (unsigned long long)surface_digest(last_frame_shown()));
+  return digest;
+}
 
 // The page draws the box and closes it on Return or OK; meanwhile the game waits, as it does on
 // the desktop, while the browser goes on drawing the page.

@@ -1,0 +1,74 @@
+// The replay viewer's buttons in the page, under the picture: the viewer's own keys (K, comma,
+// period, [ and ], Home, H, F1, T) pressed for a finger or a mouse, through the very events a
+// keyboard sends (key_buttons.js), so that the game's viewer answers them as it answers the
+// keyboard. They show once the viewer has started (a replay the page's checks compare, or whose
+// frame they hold, has none), follow where it stands (paused or playing, the speed, the hand, the
+// help), and once the game is taken over give way to the download of the game being recorded.
+(function () {
+  'use strict';
+  var root = document.documentElement;
+  var bar = document.getElementById('viewer');
+  if (!bar) return;
+  var speed = document.getElementById('viewer-speed');
+  var download = document.getElementById('viewer-download');
+  // What a keyboard's event carries for each key.
+  var KEYS = {
+    KeyK: { key: 'k', keyCode: 75 },
+    Comma: { key: ',', keyCode: 188 },
+    Period: { key: '.', keyCode: 190 },
+    BracketLeft: { key: '[', keyCode: 219 },
+    BracketRight: { key: ']', keyCode: 221 },
+    Home: { key: 'Home', keyCode: 36 },
+    KeyH: { key: 'h', keyCode: 72 },
+    F1: { key: 'F1', keyCode: 112 },
+    KeyT: { key: 't', keyCode: 84 }
+  };
+  // Held past a moment, the comma plays backwards.
+  window.pavoltaKeyButtons.wire(bar, KEYS);
+  window.addEventListener('keydown', function (event) {
+    var button = document.activeElement;
+    if (!event.isTrusted || event.key !== 'Enter' || !button || !bar.contains(button)) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    button.click();
+  }, true);
+
+  // The game being recorded since the take-over, as far as it has gone, under the viewer's name.
+  download.addEventListener('click', function () {
+    var bytes;
+    try { bytes = FS.readFile(Module.pavoltaTakeOverFile); } catch (e) { return; }
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = Module.pavoltaTakeOverFile.replace(/^.*\//, '');
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  });
+
+  function pressed(code, on) {
+    var button = bar.querySelector('button[data-key="' + code + '"]');
+    button.setAttribute('aria-pressed', on ? 'true' : 'false');
+    return button;
+  }
+  var pause = bar.querySelector('button[data-key="KeyK"]');
+  function follow(state) {
+    if (bar.hidden) {
+      bar.hidden = false;
+      root.classList.add('viewing');
+      if (window.pavoltaTouch) window.pavoltaTouch.fit();
+    }
+    pause.textContent = state.paused ? 'Lecture' : 'Pause';
+    pause.setAttribute('aria-label', state.paused ? 'K : reprendre la lecture' : 'K : pause');
+    speed.textContent = state.speed.replace(/^x/, '×\u202f');
+    pressed('KeyH', state.hand);
+    pressed('F1', state.help);
+    if (state.takenOver && download.hidden) {
+      Array.prototype.forEach.call(bar.querySelectorAll('.viewer-control'), function (control) { control.hidden = true; });
+      download.hidden = false;
+      root.classList.add('taken-over');
+      if (window.pavoltaTouch) window.pavoltaTouch.fit();
+    }
+  }
+  window.pavoltaViewerButtons = { follow: follow };
+})();
