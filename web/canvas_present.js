@@ -1,13 +1,13 @@
 // Runs inside the compiled game before it starts: how the game's window surface reaches the page's
 // canvas. The surface's pixels are already the canvas's bytes, opaque, in the game's memory, and
-// the game names the places that changed since the last frame shown (none named: all of it). Each
-// of those alone is put on the 2D canvas straight from that memory, and nothing at all in a frame
-// where nothing changed; all of the surface goes after a change of mode.
+// the game names the places that changed since the last frame shown (none named: all of it). One
+// box around those places is put on the 2D canvas straight from that memory, nothing at all in a
+// frame where nothing changed, and all of the surface after a change of mode.
 // Measured beside it in headless Chromium (bench/web), and kept for the benchmarks only, chosen by
-// window.pavoltaPresentWay set before the page loads: 'box' (one box around the changed places,
-// as the page did before), 'whole' (all of the canvas in every frame that changed), 'webgl' (the
-// changed places uploaded into a WebGL 2 texture that keeps the rest, drawn as one quad; the 2D
-// canvas where the browser gives no WebGL 2) and 'none' (nothing drawn: the game's own cost).
+// window.pavoltaPresentWay set before the page loads: 'places' (each changed place put on its
+// own), 'whole' (all of the canvas in every frame that changed), 'webgl' (the changed places
+// uploaded into a WebGL 2 texture that keeps the rest, drawn as one quad; the 2D canvas where the
+// browser gives no WebGL 2) and 'none' (nothing drawn: the game's own cost).
 var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   'use strict';
@@ -20,7 +20,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   function wayAsked() {
     var way = typeof window !== 'undefined' && window.pavoltaPresentWay;
-    return ['webgl', 'box', 'whole', 'none'].indexOf(way) >= 0 ? way : 'places';
+    return ['places', 'whole', 'webgl', 'none'].indexOf(way) >= 0 ? way : 'box';
   }
 
   function compiled(gl, type, source) {
@@ -89,7 +89,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var gl = way === 'webgl' && webglWorks() ? webglContext(canvas) : null;
     var objects = gl && glObjects(gl);
     if (!objects) {
-      return { canvas: canvas, way: way === 'webgl' ? 'places' : way,
+      return { canvas: canvas, way: way === 'webgl' ? 'box' : way,
                context: canvas.getContext('2d', { alpha: false }), image: null };
     }
     var presenter = { canvas: canvas, way: way, gl: gl, objects: objects, lost: false, last: null };
@@ -146,7 +146,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var context = presenter.context;
     if (!places || presenter.way === 'whole') {
       context.putImageData(image.data, 0, 0);
-    } else if (presenter.way === 'box') {
+    } else if (presenter.way === 'places') {
+      places.forEach(function (r) { context.putImageData(image.data, 0, 0, r[0], r[1], r[2], r[3]); });
+    } else {
       var left = width, top = height, right = 0, bottom = 0;
       places.forEach(function (r) {
         left = Math.min(left, r[0]);
@@ -155,8 +157,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         bottom = Math.max(bottom, r[1] + r[3]);
       });
       if (right > left && bottom > top) context.putImageData(image.data, 0, 0, left, top, right - left, bottom - top);
-    } else {
-      places.forEach(function (r) { context.putImageData(image.data, 0, 0, r[0], r[1], r[2], r[3]); });
     }
   }
 

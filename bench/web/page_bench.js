@@ -7,7 +7,7 @@
 // measurement, the way the page keeps on level 1, writes READY_FILE as it starts, so the desktop
 // game is measured over the same 10 s.
 // Usage: node page_bench.js READY_FILE LEVEL_1_RECORDING LEVEL_16_RECORDING
-// PAVOLTA_PAGE_WAYS=places,box measures only those ways.
+// PAVOLTA_PAGE_WAYS=box,places measures only those ways.
 'use strict';
 const fs = require('fs');
 const s = require('../../web/tests/support.js');
@@ -17,8 +17,8 @@ const HZ = 100;  // Linux's clock ticks per second in /proc/PID/stat
 const WIDTH = 800, HEIGHT = 592;
 // The page's ways to the canvas (web/canvas_present.js), the one it keeps first.
 const ALL_WAYS = [
-  ['places', 'kept: one 2D putImageData per changed place'],
-  ['box', 'one 2D putImageData of the box around the changed places (before)'],
+  ['box', 'kept: one 2D putImageData of the box around the changed places (as before)'],
+  ['places', 'one 2D putImageData per changed place'],
   ['whole', 'the whole canvas put in every frame that changed'],
   ['webgl', 'changed places into a WebGL 2 texture, one quad'],
   ['none', 'no picture at all: what the game costs without presenting (no way to play)'],

@@ -2,7 +2,7 @@
 // frame after frame of a replay in play (the ball, the paddle and little else moving), and after
 // the canvas was emptied as a change of mode empties it, what the canvas shows is, pixel for pixel,
 // the window surface the game drew; each way the page presents (WebGL 2 only where the browser
-// gives it; elsewhere it falls back to the 2D canvas, which is then checked instead).
+// gives it; elsewhere it falls back to the page's own way, which is then checked again).
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -53,7 +53,8 @@ function compare() {
            way: Module.pavoltaPresentedWith };
 }
 
-const WAYS = [['places', 'places'], ['webgl', s.FIREFOX ? 'places' : 'webgl']];
+// The page's own way (one box around the changed places), and those the benchmarks measure beside it.
+const WAYS = [['', 'box'], ['places', 'places'], ['webgl', s.FIREFOX ? 'box' : 'webgl']];
 
 test('the canvas is the game\'s frame after frames where a few places changed and after a change of mode',
      async () => {
@@ -63,6 +64,7 @@ test('the canvas is the game\'s frame after frames where a few places changed an
   const browser = await s.launch();
   try {
     for (const [way, expected] of WAYS) {
+      const name = way || 'its own way';
       const address = `http://127.0.0.1:${server.address().port}/?replay=recordings/${RECORDING}&hold=${frames[0]}`;
       const { context, page, problems } = await s.freshPage(browser, address, (p) =>
         p.evaluateOnNewDocument((w) => { window.pavoltaPresentWay = w; }, way));
@@ -72,14 +74,14 @@ test('the canvas is the game\'s frame after frames where a few places changed an
         return page.evaluate(compare);
       };
       let seen = await hold(frames[0]);
-      assert.strictEqual(seen.way, expected, `the page presents ${way} as ${expected}`);
+      assert.strictEqual(seen.way, expected, `the page presents ${name} as ${expected}`);
       assert.deepStrictEqual(seen.size, [800, 592, 800, 592]);
-      assert.strictEqual(seen.differing, 0, `${way}: ${seen.differing} pixels of frame ${frames[0]} differ from the game's`);
+      assert.strictEqual(seen.differing, 0, `${name}: ${seen.differing} pixels of frame ${frames[0]} differ from the game's`);
       for (const number of frames.slice(1)) {
         seen = await hold(number);
         assert.ok(seen.changed > 20 && seen.changed < 800 * 592 / 10,
-                  `${way}: frame ${number} changed in ${seen.changed} pixels, a few places`);
-        assert.strictEqual(seen.differing, 0, `${way}: ${seen.differing} pixels of frame ${number} differ from the game's`);
+                  `${name}: frame ${number} changed in ${seen.changed} pixels, a few places`);
+        assert.strictEqual(seen.differing, 0, `${name}: ${seen.differing} pixels of frame ${number} differ from the game's`);
       }
       // A change of mode: the browser empties the canvas as its size is set again, and says so.
       await page.evaluate(() => {
@@ -89,12 +91,12 @@ test('the canvas is the game\'s frame after frames where a few places changed an
         window.dispatchEvent(new Event('resize'));
       });
       const emptied = (await page.evaluate(compare)).differing;
-      assert.ok(emptied > 800 * 592 / 2, `${way}: the emptied canvas differs from the game's frame (${emptied} pixels)`);
+      assert.ok(emptied > 800 * 592 / 2, `${name}: the emptied canvas differs from the game's frame (${emptied} pixels)`);
       const next = lost - 4;
       seen = await hold(next);
-      assert.ok(seen.changed < 800 * 592 / 10, `${way}: frame ${next} changed in ${seen.changed} pixels, a few places`);
+      assert.ok(seen.changed < 800 * 592 / 10, `${name}: frame ${next} changed in ${seen.changed} pixels, a few places`);
       assert.strictEqual(seen.differing, 0,
-                         `${way}: ${seen.differing} pixels of frame ${next}, after a change of mode, differ from the game's`);
+                         `${name}: ${seen.differing} pixels of frame ${next}, after a change of mode, differ from the game's`);
       assert.deepStrictEqual(problems, []);
       await context.close();
     }
