@@ -3,7 +3,6 @@
 // back to the browser, and the program "lives" in the folder the page's data is mounted on.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -66,27 +65,11 @@ EM_JS(int, page_still_holds_frame, (int frame), {
   Module.pavoltaHeldFrame = 0;
   return 0;
 });
-// The window surface's pixels, already the canvas's bytes and opaque, put on the canvas where
-// they changed, straight from the game's memory: no copy of the whole frame, no pass that sets
-// every alpha byte, as SDL's own update makes. The canvas has no alpha of its own, so the page
-// composites it as an opaque layer. The picture over the game's memory is made again when the
-// surface or the memory itself changes (the memory grows by replacing its buffer).
-EM_JS(void, page_show_pixels, (const void* pixels, int width, int height, int x, int y, int w, int h), {
-  var canvas = Module.canvas, shown = Module.pavoltaShown;
-  if (!shown || shown.canvas !== canvas || shown.pixels !== pixels || shown.width !== width ||
-      shown.height !== height || shown.buffer !== HEAPU8.buffer) {
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    shown = Module.pavoltaShown = { canvas: canvas, context: canvas.getContext('2d', { alpha: false }),
-                                    pixels: pixels, width: width, height: height, buffer: HEAPU8.buffer,
-                                    image: new ImageData(bytes, width, height) };
-  }
-  // After a change of mode the browser may have emptied the canvas (its size is set again): all
-  // of the surface goes, which holds the whole picture.
-  if (Module.pavoltaModeChanged) {
-    Module.pavoltaModeChanged = false;
-    x = 0, y = 0, w = width, h = height;
-  }
-  shown.context.putImageData(shown.image, 0, 0, x, y, w, h);
+// The window surface's pixels, already the canvas's bytes and opaque, go to the canvas straight
+// from the game's memory, only where they changed (web/canvas_present.js): no copy of the whole
+// frame, no pass that sets every alpha byte, as SDL's own update makes.
+EM_JS(void, page_show_pixels, (const void* pixels, int width, int height, const SDL_Rect* changed, int count), {
+  Module.pavoltaPresent(pixels, width, height, changed, count);
 });
 // The browser's own answer: the canvas is fullscreen only once the browser has made it so.
 EM_JS(int, page_really_fullscreen, (), { return document.fullscreenElement === Module.canvas ? 1 : 0; });
@@ -203,19 +186,9 @@ void show_window_surface(SDL_Window* window, SDL_Surface* surface, const SDL_Rec
       SDL_UpdateWindowSurface(window);
     return;
   }
-  // The canvas takes one box around the changed places.
-  SDL_Rect r = {0, 0, surface->w, surface->h};
-  if (changed && count > 0) {
-    int left = changed[0].x, top = changed[0].y, right = left + changed[0].w, bottom = top + changed[0].h;
-    for (int i = 1; i < count; ++i) {
-      left = std::min(left, changed[i].x);
-      top = std::min(top, changed[i].y);
-      right = std::max(right, changed[i].x + changed[i].w);
-      bottom = std::max(bottom, changed[i].y + changed[i].h);
-    }
-    r = {left, top, right - left, bottom - top};
-  }
-  page_show_pixels(surface->pixels, surface->w, surface->h, r.x, r.y, r.w, r.h);
+  // Each changed place on its own (SDL_Rect is four ints: x, y, w, h).
+  static_assert(sizeof(SDL_Rect) == 4 * sizeof(int), "the page reads SDL's boxes as four ints");
+  page_show_pixels(surface->pixels, surface->w, surface->h, changed, changed ? count : 0);
 }
 
 bool window_shows_fullscreen(SDL_Window* window) {

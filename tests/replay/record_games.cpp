@@ -1,8 +1,10 @@
 // Records the scripted games kept under tests/recordings, on the headless twin, from the bundled
 // levels. Run it only to re-record them on purpose (see the README), then write their figures.
 // Usage: record_games GAME_FOLDER OUTPUT_FOLDER
-//        record_games GAME_FOLDER FILE LEVELS   one game through the first LEVELS levels, for the
-//                                               browser tests, which replay it in the page
+//        record_games GAME_FOLDER FILE LEVELS [FRAMES]
+//            one game through the first LEVELS levels and FRAMES frames (60 unless given) of the
+//            next, for the browser tests, which replay it in the page; LEVELS 0 plays level 1 alone
+//            for FRAMES frames, the ball kept in play, for the page's benchmark
 #include <unistd.h>
 
 #include <cstdio>
@@ -67,17 +69,19 @@ bool record_kept(const fs::path& game_folder, const fs::path& file, const KeptGa
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4) {
+  if (argc == 4 || argc == 5) {
     const int levels = std::atoi(argv[3]);
-    if (levels < 1 || levels > 99) return 2;
+    const int frames = argc == 5 ? std::atoi(argv[4]) : 60;
+    if (levels < 0 || levels > 99 || frames < 1 || frames > 400000) return 2;
     KeptGame kept = {"levels", levels + 1, ScriptedGame{}};
     kept.script.levels_to_reach = levels + 1;
-    kept.script.frames_in_last_level = 60;
+    kept.script.frames_in_last_level = frames;
     kept.script.frame_limit = 400000;
     return record_kept(fs::absolute(argv[1]), fs::absolute(argv[2]), kept) ? 0 : 1;
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: record_games GAME_FOLDER OUTPUT_FOLDER | record_games GAME_FOLDER FILE LEVELS\n");
+    std::fprintf(stderr,
+                 "usage: record_games GAME_FOLDER OUTPUT_FOLDER | record_games GAME_FOLDER FILE LEVELS [FRAMES]\n");
     return 2;
   }
   const fs::path game_folder = fs::absolute(argv[1]), output = fs::absolute(argv[2]);
