@@ -3,12 +3,12 @@
 # game unpacked from the zip into a folder named with accents, for a player named "Hélène", shows
 # its thanks box, plays level 1 after Space and ends with status 0 on Escape, keeping its speed
 # setting in her application data folder and nothing beside the program; its level tool checks and
-# renders levels as the Linux tool does and starts its editor; a held title frame of a kept
-# recording replayed in its window is the Linux window's, pixel for pixel (the text laid out alike);
-# started from a folder of levels it plays them and records the game, which the Linux tool replays
-# with the same figures; pavolta-replay.exe replays every kept recording with the Linux tool's
-# figures; the installer installs silently, the installed game starts, and the uninstaller leaves
-# nothing.
+# renders levels as the Linux tool does and starts its editor, which shows the level; a held title
+# frame of a kept recording replayed in its window is the Linux window's, pixel for pixel (the text
+# laid out alike); started from a folder of levels it plays them and records the game, which the
+# Linux tool replays with the same figures; pavolta-replay.exe replays every kept recording with the
+# Linux tool's figures; the installer installs silently, the installed game starts, and the
+# uninstaller leaves nothing.
 # Usage: wine_test.sh ZIP INSTALLER LINUX_BUILD RECORDINGS_FOLDER. Screenshots are kept in
 # $PAVOLTA_SHOTS when it names a folder.
 set -u
@@ -123,8 +123,14 @@ mkdir -p "$WORK/edit"
 cp "$GAME_FOLDER/data/nivo1.zor" "$WORK/edit/"
 launch_windows_game "$GAME_FOLDER" pavolta-levels.exe edit "$(windows_path "$WORK/edit/nivo1.zor")"
 poll "$WINE_START_LIMIT" found_window "Éditeur de niveaux Pavolta" || fail "pavolta-levels.exe edit opened no editor"
-SHOT="$WORK/editor.png"
-import -window root "$SHOT" 2>/dev/null
+# Its window shows the level: the green bricks of its top row.
+editor_drawn() {
+  SHOT="$WORK/editor.png"
+  import -window root "$SHOT" 2>/dev/null || return 1
+  [ "$(convert "$SHOT" -fill white -fuzz 8% -opaque 'rgb(171,212,53)' -fill black +opaque white -colorspace gray \
+    -format '%[fx:round(mean * w * h) >= 1000]' info:)" = "1" ]
+}
+poll "$WINE_START_LIMIT" editor_drawn || fail "the editor's window does not show the level: $(tail -3 "$WORK/game.log")"
 keep_shot "$SHOT" wine-editor
 kill "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null
