@@ -1,6 +1,8 @@
 // What the game window asks of the desktop's window manager beyond SDL's own requests: a title
 // bar, a close button and a sizing border, with no minimise or maximise buttons. On X11 this is
 // the Motif hints property, which window managers still read; elsewhere nothing is asked.
+// Also on X11: a window the window manager has just destroyed (the frame it puts around ours,
+// while the game goes fullscreen or back) does not end the game when SDL still asks about it.
 #include <SDL_syswm.h>
 
 #include "platform/sdl/sdl_devices.h"
@@ -23,6 +25,17 @@ constexpr unsigned long FUNCTION_RESIZE = 2, FUNCTION_MOVE = 4, FUNCTION_CLOSE =
 constexpr unsigned long DECORATION_BORDER = 2, DECORATION_RESIZE_HANDLES = 4, DECORATION_TITLE = 8,
                         DECORATION_MENU = 16;
 
+int (*handler_before)(Display*, XErrorEvent*) = nullptr;
+
+// Xlib's own handler ends the program at any error. A request about a window that is gone (SDL
+// asks where the frame's parent window is while the window manager replaces that frame) is a
+// race with the window manager, answered once the window is gone: nothing is lost by passing over
+// it. Every other error goes on to the handler that was there before.
+int pass_over_vanished_windows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return handler_before ? handler_before(display, error) : 0;
+}
+
 }  // namespace
 
 void ask_for_move_resize_close(SDL_Window* window) {
@@ -36,6 +49,7 @@ void ask_for_move_resize_close(SDL_Window* window) {
   XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&hints), 5);
   XFlush(display);
+  if (!handler_before) handler_before = XSetErrorHandler(pass_over_vanished_windows);
 }
 
 #else
