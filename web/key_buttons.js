@@ -7,6 +7,26 @@
   // A press is held at least this long, as a finger's is: the fullscreen key's release is what
   // lets the browser go fullscreen, once the game has seen the key go down.
   var SHORTEST_PRESS_MS = 80;
+  // What a keyboard's event carries for each key a button may stand for: the game's keys a phone
+  // lacks, then the replay viewer's.
+  var KEYS = {
+    Space: { key: ' ', keyCode: 32 },
+    KeyC: { key: 'c', keyCode: 67 },
+    KeyP: { key: 'p', keyCode: 80 },
+    KeyM: { key: 'm', keyCode: 77 },
+    PageUp: { key: 'PageUp', keyCode: 33 },
+    PageDown: { key: 'PageDown', keyCode: 34 },
+    F11: { key: 'F11', keyCode: 122 },
+    KeyK: { key: 'k', keyCode: 75 },
+    Comma: { key: ',', keyCode: 188 },
+    Period: { key: '.', keyCode: 190 },
+    BracketLeft: { key: '[', keyCode: 219 },
+    BracketRight: { key: ']', keyCode: 221 },
+    Home: { key: 'Home', keyCode: 36 },
+    KeyH: { key: 'h', keyCode: 72 },
+    F1: { key: 'F1', keyCode: 112 },
+    KeyT: { key: 't', keyCode: 84 }
+  };
 
   // `known`: what a keyboard's event carries for the key of this code.
   function sendKey(type, code, known) {
@@ -33,11 +53,10 @@
     }, Math.max(0, SHORTEST_PRESS_MS - (Date.now() - down)));
   }
 
-  // Each button[data-key] inside `container` pressed by a finger, the mouse or a screen reader;
-  // `keys` gives each code's key.
-  function wire(container, keys) {
+  // Each button[data-key] inside `container` pressed by a finger, the mouse or a screen reader.
+  function wire(container) {
     Array.prototype.forEach.call(container.querySelectorAll('button[data-key]'), function (button) {
-      button.pavoltaKey = keys[button.dataset.key];
+      button.pavoltaKey = KEYS[button.dataset.key];
       button.addEventListener('pointerdown', function (event) {
         // The keyboard's focus stays where it was; no text is selected, nothing scrolls.
         event.preventDefault();

@@ -11,19 +11,9 @@
   var keys = document.getElementById('keys');
   var toggle = document.getElementById('keys-toggle');
   var title = document.querySelector('h1');
-  // The key each button stands for: what a keyboard's event carries for it.
-  var KEYS = {
-    Space: { key: ' ', keyCode: 32 },
-    KeyC: { key: 'c', keyCode: 67 },
-    KeyP: { key: 'p', keyCode: 80 },
-    KeyM: { key: 'm', keyCode: 77 },
-    PageUp: { key: 'PageUp', keyCode: 33 },
-    PageDown: { key: 'PageDown', keyCode: 34 },
-    F11: { key: 'F11', keyCode: 122 }
-  };
   var GAP_PX = 8;
   var press = window.pavoltaKeyButtons.press, release = window.pavoltaKeyButtons.release;
-  window.pavoltaKeyButtons.wire(keys, KEYS);
+  window.pavoltaKeyButtons.wire(keys);
 
   // The buttons are shown for a touch screen, and to anyone who asks for them.
   function showKeys(shown) {

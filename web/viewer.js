@@ -11,20 +11,8 @@
   if (!bar) return;
   var speed = document.getElementById('viewer-speed');
   var download = document.getElementById('viewer-download');
-  // What a keyboard's event carries for each key.
-  var KEYS = {
-    KeyK: { key: 'k', keyCode: 75 },
-    Comma: { key: ',', keyCode: 188 },
-    Period: { key: '.', keyCode: 190 },
-    BracketLeft: { key: '[', keyCode: 219 },
-    BracketRight: { key: ']', keyCode: 221 },
-    Home: { key: 'Home', keyCode: 36 },
-    KeyH: { key: 'h', keyCode: 72 },
-    F1: { key: 'F1', keyCode: 112 },
-    KeyT: { key: 't', keyCode: 84 }
-  };
   // Held past a moment, the comma plays backwards.
-  window.pavoltaKeyButtons.wire(bar, KEYS);
+  window.pavoltaKeyButtons.wire(bar);
   window.addEventListener('keydown', function (event) {
     var button = document.activeElement;
     if (!event.isTrusted || event.key !== 'Enter' || !button || !bar.contains(button)) return;
