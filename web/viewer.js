@@ -34,10 +34,17 @@
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
   });
 
+  // The viewer tells where it stands at every frame it shows; the page is touched only where that
+  // changed, since every write to it has the browser lay out and paint the row again.
+  function set(element, name, value) {
+    if (name === 'text') {
+      if (element.textContent !== value) element.textContent = value;
+    } else if (element.getAttribute(name) !== value) {
+      element.setAttribute(name, value);
+    }
+  }
   function pressed(code, on) {
-    var button = bar.querySelector('button[data-key="' + code + '"]');
-    button.setAttribute('aria-pressed', on ? 'true' : 'false');
-    return button;
+    set(bar.querySelector('button[data-key="' + code + '"]'), 'aria-pressed', on ? 'true' : 'false');
   }
   var pause = bar.querySelector('button[data-key="KeyK"]');
   function follow(state) {
@@ -46,9 +53,9 @@
       root.classList.add('viewing');
       if (window.pavoltaTouch) window.pavoltaTouch.fit();
     }
-    pause.textContent = state.paused ? 'Lecture' : 'Pause';
-    pause.setAttribute('aria-label', state.paused ? 'K : reprendre la lecture' : 'K : pause');
-    speed.textContent = state.speed.replace(/^x/, '×\u202f');
+    set(pause, 'text', state.paused ? 'Lecture' : 'Pause');
+    set(pause, 'aria-label', state.paused ? 'K : reprendre la lecture' : 'K : pause');
+    set(speed, 'text', state.speed.replace(/^x/, '×\u202f'));
     pressed('KeyH', state.hand);
     pressed('F1', state.help);
     if (state.takenOver && download.hidden) {

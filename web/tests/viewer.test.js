@@ -4,7 +4,8 @@
 // very frame the desktop's replay tool digests for that number; x4 shows about four times the
 // frames a second of x1; a game taken over downloads as a file that replays whole on the desktop,
 // its first frames the original's. The buttons are large enough for a finger and never cover the
-// picture, on a desktop's screen and on a phone's. A replay the page checks has no viewer.
+// picture, on a desktop's screen and on a phone's, and are written only when what they say changes.
+// A replay the page checks has no viewer.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -202,6 +203,27 @@ test('x4 shows about four times the frames a second of x1, and the speed shows b
   await page.keyboard.press('Minus');
   await s.until(page, () => Module.pavoltaViewer.speed === 'x1/2', 30, 'x1/2');
   assert.strictEqual(await speed(), '×\u202f1/2');
+  assert.deepStrictEqual(problems, []);
+  await page.close();
+});
+
+test('playing, the viewer\'s buttons are written only when what they say changes', async () => {
+  const { page, problems } = await watch('scratch/one-level.pavrec');
+  await s.until(page, () => !Module.pavoltaViewer.paused, 30, 'the replay playing');
+  await page.evaluate(() => {
+    window.viewerWrites = 0;
+    new MutationObserver((changes) => { window.viewerWrites += changes.length; })
+      .observe(document.getElementById('viewer'), { subtree: true, childList: true, attributes: true, characterData: true });
+  });
+  const from = await page.evaluate(() => Module.pavoltaViewer.frame);
+  await rate(page, 60);
+  assert.ok(await page.evaluate(() => Module.pavoltaViewer.frame) > from + 30, 'the replay went on');
+  assert.strictEqual(await page.evaluate(() => window.viewerWrites), 0, 'writes to the viewer while nothing it says changed');
+  await page.keyboard.press('KeyK');
+  await s.until(page, () => Module.pavoltaViewer.paused, 30, 'paused');
+  await s.until(page, () => document.querySelector('#viewer button[data-key="KeyK"]').textContent === 'Lecture', 30,
+                'the pause button to say Lecture');
+  assert.ok(await page.evaluate(() => window.viewerWrites) > 0);
   assert.deepStrictEqual(problems, []);
   await page.close();
 });
