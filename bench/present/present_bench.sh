@@ -29,7 +29,9 @@ GAME_DISPLAY=$DISPLAY
 GAME_XVFB=$XVFB_PID
 export PAVOLTA_FRAME_LOG="$WORK/game-frames.log"
 now_us() { echo $(($(date +%s%N) / 1000)); }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time in ns of all of a process's threads, from the scheduler's own count: the figures here
+# are a few hundredths of a second, where the 10 ms ticks of /proc/PID/stat would be most of them.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%d", sum}'; }
 peak_memory() { awk '/VmHWM/ {printf "%.1f MB", $2 / 1024}' "/proc/$1/status"; }
 
 # A window manager on both displays, so fullscreen is answered and both sides pay the same.
@@ -83,27 +85,27 @@ frame_figures() {
 # measure NAME: both programs and their X servers over the same $seconds seconds.
 measure() {
   sleep 1  # let the screen settle
-  local game_before floor_before gx_before fx_before start end hz
-  hz=$(getconf CLK_TCK)
-  game_before=$(cpu_ticks "$GAME_PID")
-  gx_before=$(cpu_ticks "$GAME_XVFB")
-  floor_before=$(cpu_ticks "$FLOOR_PID")
-  fx_before=$(cpu_ticks "$FLOOR_XVFB")
+  local game_before floor_before gx_before fx_before start end
+  game_before=$(cpu_ns "$GAME_PID")
+  gx_before=$(cpu_ns "$GAME_XVFB")
+  floor_before=$(cpu_ns "$FLOOR_PID")
+  fx_before=$(cpu_ns "$FLOOR_XVFB")
   start=$(now_us)
   sleep "$seconds"
   local game_cpu gx_cpu floor_cpu fx_cpu
   end=$(now_us)
-  per10() { awk -v t="$1" -v hz="$hz" -v s="$seconds" -v w="$(((end - start)))" 'BEGIN {printf "%.2f", t / hz * s / (w / 1e6)}'; }
-  game_cpu=$(per10 $(($(cpu_ticks "$GAME_PID") - game_before)))
-  gx_cpu=$(per10 $(($(cpu_ticks "$GAME_XVFB") - gx_before)))
-  floor_cpu=$(per10 $(($(cpu_ticks "$FLOOR_PID") - floor_before)))
-  fx_cpu=$(per10 $(($(cpu_ticks "$FLOOR_XVFB") - fx_before)))
+  per10() { awk -v t="$1" -v s="$seconds" -v w="$(((end - start)))" 'BEGIN {printf "%.3f", t / 1e9 * s / (w / 1e6)}'; }
+  game_cpu=$(per10 $(($(cpu_ns "$GAME_PID") - game_before)))
+  gx_cpu=$(per10 $(($(cpu_ns "$GAME_XVFB") - gx_before)))
+  floor_cpu=$(per10 $(($(cpu_ns "$FLOOR_PID") - floor_before)))
+  fx_cpu=$(per10 $(($(cpu_ns "$FLOOR_XVFB") - fx_before)))
   sleep 1.2  # the logs are written out once a second
   echo "== $1"
   echo "   game : $game_cpu s CPU per $seconds s, X server $gx_cpu s; $(frame_figures "$PAVOLTA_FRAME_LOG" "$start" "$end")"
   echo "   floor: $floor_cpu s CPU per $seconds s, X server $fx_cpu s; $(frame_figures "$WORK/floor-frames.log" "$start" "$end")"
   awk -v g="$game_cpu" -v f="$floor_cpu" -v gx="$gx_cpu" -v fx="$fx_cpu" \
-    'BEGIN {printf "   ratio game / floor: %.2f (process), %.2f (X server)\n", (f > 0 ? g / f : 0), (fx > 0 ? gx / fx : 0)}'
+    'BEGIN {printf "   ratio game / floor: %.2f (process), %.2f (X server), %.2f (both)\n", (f > 0 ? g / f : 0),
+            (fx > 0 ? gx / fx : 0), (f + fx > 0 ? (g + gx) / (f + fx) : 0)}'
 }
 
 measure "title screen"

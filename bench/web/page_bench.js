@@ -1,8 +1,9 @@
 // The browser side of bench/web: the game in headless Chromium, in play on level 1 and on level 16
 // with the ball kept in play (games recorded so by the scripted player, replayed in the page at
-// their own pace: every way sees the same frames), presenting its picture each way the page knows,
-// beside the floor: a bare 800 x 592 canvas page that puts a whole frame at 60 frames a second, in
-// a Chromium of its own, measured over the same 10 s. For each, the CPU time of all of that
+// their own pace without the replay viewer: every way sees the same frames), presenting its picture
+// each way the page knows, and on level 1 the replay viewer over the game, beside the floor: a bare
+// 800 x 592 canvas page that puts a whole frame at 60 frames a second, in a Chromium of its own,
+// measured over the same 10 s. For each, the CPU time of all of that
 // Chromium's processes and the intervals between the game's flips (the floor's frames). The first
 // measurement, the way the page keeps on level 1, writes READY_FILE as it starts, so the desktop
 // game is measured over the same 10 s.
@@ -21,11 +22,14 @@ const ALL_WAYS = [
   ['places', 'one 2D putImageData per changed place'],
   ['whole', 'the whole canvas put in every frame that changed'],
   ['webgl', 'changed places into a WebGL 2 texture, one quad'],
+  ['viewer', 'the replay viewer over the game (its timeline and buttons), the way kept'],
   ['none', 'no picture at all: what the game costs without presenting (no way to play)'],
 ];
 const WAYS = process.env.PAVOLTA_PAGE_WAYS
   ? ALL_WAYS.filter(([way]) => process.env.PAVOLTA_PAGE_WAYS.split(',').includes(way)) : ALL_WAYS;
 const LEVELS = [1, 16];
+// Measured on level 1 only.
+const LEVEL_1_ONLY = ['viewer'];
 
 // utime + stime of a process and all its descendants, in ticks.
 function treeTicks(root) {
@@ -95,7 +99,11 @@ async function openFloor(browser) {
 async function openReplay(browser, server, way, address) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1100, height: 900 });
-  await page.evaluateOnNewDocument((w) => { window.pavoltaPresentWay = w; }, way);
+  // The game as it plays, without the replay viewer's timeline and buttons (measured on its own).
+  await page.evaluateOnNewDocument((w, plain) => {
+    window.pavoltaPresentWay = w;
+    window.pavoltaPlainReplay = plain;
+  }, way === 'viewer' ? 'box' : way, way !== 'viewer');
   await page.goto(`http://127.0.0.1:${server.address().port}/?replay=${address}`);
   await s.until(page, () => window.Module && Module.pavoltaPresentedWith, 120, 'the first frame');
   await new Promise((resolve) => setTimeout(resolve, 5000));
@@ -112,6 +120,7 @@ async function openReplay(browser, server, way, address) {
   let ready = false;
   for (const level of LEVELS) {
     for (const [way, name] of WAYS) {
+      if (level !== 1 && LEVEL_1_ONLY.includes(way)) continue;
       const browser = await s.launch();
       try {
         const page = await openReplay(browser, server, way, `scratch/level-${level}.pavrec`);
@@ -135,12 +144,12 @@ async function openReplay(browser, server, way, address) {
           throw new Error('the replay stopped while it was measured');
         const floorCpu = (treeTicks(floorChromium) - floorBefore) / HZ * SECONDS / wall;
         const game = frameFigures(times), bare = frameFigures(floorTimes);
-        console.log(`== level ${level}, ${name}` + (shownWith === way ? '' : ` (the page fell back to ${shownWith})`));
+        console.log(`== level ${level}, ${name}` + (shownWith === (way === 'viewer' ? 'box' : way) ? '' : ` (the page fell back to ${shownWith})`));
         console.log(`   page : Chromium ${cpu.toFixed(2)} s CPU per ${SECONDS} s (all its processes); ${game.text}`);
         console.log(`   floor: Chromium ${floorCpu.toFixed(2)} s CPU per ${SECONDS} s; ${bare.text}`);
         const met = cpu <= 1.1 * floorCpu && Math.abs(game.rate - 60) < 1 && game.sd < 2;
         console.log(`   ratio page / floor: ${(cpu / floorCpu).toFixed(2)}` +
-                    (way === 'none' ? '' : ` (goal at most 1.1, 60 frames/s, spread under 2 ms: ${met ? 'met' : 'not met'})`));
+                    (way === 'none' || way === 'viewer' ? '' : ` (goal at most 1.1, 60 frames/s, spread under 2 ms: ${met ? 'met' : 'not met'})`));
       } finally {
         await browser.close();
       }

@@ -36,9 +36,12 @@ EM_JS(int, page_box_is_open, (), { return Module.pavoltaBoxOpen ? 1 : 0; });
 EM_JS(int, page_checks_replay, (), { return Module.pavoltaChecking ? 1 : 0; });
 // The viewer's tests compare its frames with the tool's digests: the frames drawn without text.
 EM_JS(int, page_wants_no_text, (), { return Module.pavoltaChecking || Module.pavoltaNoText ? 1 : 0; });
-// A replay the page checks against the tool, or whose frame it holds, is shown as the game shows it.
+// A replay the page checks against the tool, or whose frame it holds, is shown as the game shows it;
+// so is one the page's benchmark plays to measure the game in play (window.pavoltaPlainReplay, set
+// before the page loads).
 EM_JS(int, page_keeps_viewer_away, (), {
-  return Module.pavoltaChecking || typeof Module.pavoltaHoldFrame === 'number' ? 1 : 0;
+  return Module.pavoltaChecking || typeof Module.pavoltaHoldFrame === 'number' ||
+         (typeof window !== 'undefined' && window.pavoltaPlainReplay) ? 1 : 0;
 });
 // Where the replay viewer stands, for the page's buttons (web/viewer.js), told when it changes.
 EM_JS(void, page_viewer_state, (double frame, double last_frame, int paused, int hand, int help, int taken_over,
