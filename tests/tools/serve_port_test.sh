@@ -41,6 +41,8 @@ held=$(cat "$work/held")
 
 # serve PORT: the server started on PORT; SERVED is the port its line names.
 serve() {
+  # The last server's line must not be taken for this one's before this one has opened the file.
+  rm -f "$work/out" "$work/err"
   PAVOLTA_WEB_PORT=$1 python3 "$SERVE" "$work/site" >"$work/out" 2>"$work/err" &
   SERVER_PID=$!
   announced() { grep -q "^Serving on http://127.0.0.1:[0-9]*/" "$work/out"; }
