@@ -28,6 +28,7 @@ struct SdlDevices {
   Uint64 frame_place_deadline = 0;  // SDL ticks after which no frame is waited for
   bool focus_seen = false;          // the window has had the keyboard focus at least once
   bool focused = false;             // it has it now
+  Uint64 focus_settles_at = 0;      // SDL ticks until which a loss of the focus may be the game's own doing
   bool repaint_due = false;         // uncovered or resized since the window last got a picture
   bool flipping = false;            // a flip is taking the events: its own picture follows
 

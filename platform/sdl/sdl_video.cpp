@@ -18,6 +18,8 @@
 namespace {
 
 constexpr long long NANOSECONDS_PER_FRAME = 1000000000LL / 60;
+// How long after a fullscreen switch the window manager may keep the focus away.
+constexpr Uint64 FOCUS_SETTLE_MS = 2000;
 
 long long monotonic_ns() {
   timespec now;
@@ -476,6 +478,9 @@ void platform_set_fullscreen(int on) {
     d.frame_place_deadline = SDL_GetTicks64() + 1000;
   }
   d.window_changed = true;
+  // Carrying the switch out, a window manager may hand the window a new frame and take the focus
+  // away meanwhile, the longer the busier the machine: no other window has the keyboard then.
+  d.focus_settles_at = SDL_GetTicks64() + FOCUS_SETTLE_MS;
 }
 
 int platform_fullscreen() {
@@ -483,9 +488,12 @@ int platform_fullscreen() {
   return d.window && is_fullscreen(d.window) ? 1 : 0;
 }
 
+// The focus is lost once another window has it: just after a fullscreen switch, only if it has
+// not come back by the time the switch has settled.
 int platform_focus_lost() {
   const SdlDevices& d = sdl_devices();
-  return input_take_focus(d.window && d.focus_seen && !d.focused ? 1 : 0);
+  const bool away = d.window && d.focus_seen && !d.focused;
+  return input_take_focus(away && SDL_GetTicks64() >= d.focus_settles_at ? 1 : 0);
 }
 
 void platform_handle_event() { take_pending_events(); }
