@@ -18,7 +18,10 @@ poll 30 wm_ready || fail "openbox did not start"
 
 # openbox frames a window only once its keys are bound: before that, Alt+F4 would reach the editor
 # as a key it ignores.
+# Openbox claims the screen before it is done starting up; until then the editor's window waits,
+# unmapped, for openbox to take it, and a busy machine can make that long.
 framed() { xprop -id "$EDITOR_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; }
+map_state() { xwininfo -id "$EDITOR_WINDOW" 2>/dev/null | awk -F': ' '/Map State/ {print $2}'; }
 # close_until CONDITION: presses the close button (Alt+F4) until the condition holds. Under load
 # an Alt+F4 now and then comes to nothing, the editor's window focused and openbox's active one,
 # and the next one closes; a close pressed twice is asked once, as a player pressing it again is.
@@ -37,7 +40,7 @@ close_until() {
 editor_begin "$2" "$WORK/untouched.zor"
 trap 'stop_editor; kill "$WM_PID" 2>/dev/null; session_cleanup' EXIT
 poll 30 dark_at 16 8 || fail "a new level is not empty"
-poll 30 framed || fail "openbox did not frame the editor's window"
+poll 120 framed || fail "openbox did not frame the editor's window ($(map_state))"
 close_until editor_ended || fail "the close button did not end an editor without changes"
 [ -e "$WORK/untouched.zor" ] && fail "closing an untouched new level wrote it"
 echo "the close button ended an editor without changes"
@@ -46,7 +49,7 @@ echo "the close button ended an editor without changes"
 editor_begin "$2" "$WORK/changed.zor"
 trap 'stop_editor; kill "$WM_PID" 2>/dev/null; session_cleanup' EXIT
 poll 30 dark_at 16 8 || fail "a new level is not empty"
-poll 30 framed || fail "openbox did not frame the editor's window"
+poll 120 framed || fail "openbox did not frame the editor's window ($(map_state))"
 click_until 1 10 10 lit_at 16 8
 point 400 300
 close_until box_shown || fail "the close button over unsaved changes did not ask"
