@@ -71,16 +71,20 @@ keep_shot "$SHOT" play-served
 FIRST_Y=$BALL_Y
 resume
 # Two more writes of the log: at least 61 frames of play (the ball climbs 2 pixels a frame and is
-# some 400 pixels below the bricks), however slowly the machine gives the keys to the game.
+# some 300 pixels below the bricks, so it climbs for some 150 frames and is above where it was for
+# twice that), however slowly the machine gives the keys to the game. The game is then stopped
+# where it is, at once: a key to pause it could take seconds to be seen on a loaded machine, while
+# the ball flies to the bricks and back.
 flips() { wc -l <"$WORK/frames.log" 2>/dev/null || echo 0; }
 flipped_past() { [ "$(flips)" -ge "$1" ]; }
 poll 60 flipped_past $(($(flips) + 120)) || fail "play did not go on after Space"
-freeze
+kill -STOP "$GAME_PID"
+shoot
+kill -CONT "$GAME_PID"
 find_ball
 [ "$BALL_FILL" -ge 70 ] && [ "$BALL_Y" -le $((FIRST_Y - 6)) ] ||
   fail "the ball did not go on climbing (from $FIRST_Y, now ${BALL_FILL:-?}% at ${BALL_Y:-?})"
 echo "served: the ball climbed from ${RESTING_Y} to ${FIRST_Y}, then to ${BALL_Y}"
-resume
 
 # ---- the mouse moves the paddle: 150 pixels to the right, then back
 shoot
