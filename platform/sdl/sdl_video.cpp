@@ -478,9 +478,11 @@ void platform_set_fullscreen(int on) {
     d.frame_place_deadline = SDL_GetTicks64() + 1000;
   }
   d.window_changed = true;
-  // Carrying the switch out, a window manager may hand the window a new frame and take the focus
-  // away meanwhile, the longer the busier the machine: no other window has the keyboard then.
-  d.focus_settles_at = SDL_GetTicks64() + FOCUS_SETTLE_MS;
+  // Carrying the switch out, an X window manager may hand the window a new frame and take the
+  // focus away meanwhile, the longer the busier the machine: no other window has the keyboard
+  // then. Elsewhere (a browser's hidden tab, Windows) a lost focus is the player's, at once.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) d.focus_settles_at = SDL_GetTicks64() + FOCUS_SETTLE_MS;
 }
 
 int platform_fullscreen() {
